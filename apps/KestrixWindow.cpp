@@ -1,0 +1,170 @@
+#include "apps/KestrixWindow.h"
+
+#include "editors/BasicFields.h"
+#include "editors/Controls.h"
+#include "editors/FlagPanel.h"
+#include "editors/GridPanel.h"
+#include "editors/GunGroupPanel.h"
+#include "editors/PerformancePanel.h"
+#include "fleet/FleetPanel.h"
+#include "fleet/SavePrompt.h"
+#include "script/ScriptMaker.h"
+#include "single/SinglePanel.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
+    : QMainWindow(parent)
+    , m_config(config)
+{
+    setObjectName(QStringLiteral("Kestrix"));
+    setWindowTitle(config.caption);
+    QWidget *editors = buildEditors();
+    if (config.program == WindowConfig::Program::Fleet)
+        buildFleetWindow(editors);
+    else
+        buildSinglePlaneWindow(editors);
+    resize(1280, 800);
+}
+
+QWidget *KestrixWindow::buildEditors()
+{
+    // The typed editors; they have nothing to edit until a record is open.
+    m_editorArea = new QWidget;
+    m_editorArea->setObjectName(QStringLiteral("Editors"));
+    m_editorArea->setEnabled(false);
+    m_editors.grid = new GridPanel(m_session);
+    m_editors.basic = new BasicFields(m_session, m_editorArea);
+    m_editors.flags = new FlagPanel(m_session, m_editorArea);
+    m_editors.performance = new PerformancePanel(m_session, m_config.box13Label, m_editorArea);
+    m_editors.gunGroups = new GunGroupPanel(m_session, m_config.soundOptions, m_editorArea);
+
+    // F4 also holds the crew and year boxes.
+    auto *f4Layout = static_cast<QVBoxLayout *>(m_editors.flags->frame(3)->layout());
+    auto *crewYear = new QGridLayout;
+    crewYear->addWidget(m_editors.basic->crewLabel(), 0, 0);
+    crewYear->addWidget(m_editors.basic->crew(), 0, 1);
+    crewYear->addWidget(m_editors.basic->yearLabel(), 1, 0);
+    crewYear->addWidget(m_editors.basic->year(), 1, 1);
+    f4Layout->insertLayout(f4Layout->count() - 1, crewYear);
+
+    auto *flags = new QHBoxLayout;
+    for (int array = 0; array < 4; ++array)
+        flags->addWidget(m_editors.flags->frame(array));
+
+    GunGroupPanel *guns = m_editors.gunGroups;
+    auto *gunRow = new QGridLayout;
+    gunRow->addWidget(guns->groupFrame(), 0, 0, 1, 3);
+    gunRow->addWidget(guns->valuesFrame(), 1, 0);
+    gunRow->addWidget(guns->typeFrame(), 1, 1);
+    gunRow->addWidget(guns->soundFrame(), 1, 2);
+    gunRow->setColumnStretch(3, 1);
+    gunRow->setRowStretch(2, 1);
+
+    auto *layout = new QVBoxLayout(m_editorArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(flags);
+    layout->addWidget(m_editors.performance);
+    layout->addLayout(gunRow, 1);
+    return m_editorArea;
+}
+
+void KestrixWindow::buildFleetWindow(QWidget *editors)
+{
+    auto *central = new QWidget(this);
+    m_fleet = new FleetPanel(m_session, m_editors, central);
+    m_script = new ScriptMaker(m_session, m_fleet->list(), central);
+
+    auto *countRow = new QHBoxLayout;
+    countRow->addWidget(new QLabel(QStringLiteral("Aircraft:"), central));
+    countRow->addWidget(m_fleet->countLabel(), 1);
+    auto *left = new QVBoxLayout;
+    left->addLayout(countRow);
+    left->addWidget(m_fleet->list(), 1);
+    left->addWidget(m_script->frame(), 3);
+    m_fleet->list()->setMaximumWidth(230);
+    m_script->frame()->setMaximumWidth(230);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_editors.basic->codeLabel());
+    top->addWidget(m_editors.basic->code());
+    top->addSpacing(16);
+    top->addWidget(m_fleet->scriptCaption());
+    top->addStretch();
+    top->addWidget(m_fleet->saveButton());
+    top->addWidget(m_script->openButton());
+    auto *right = new QVBoxLayout;
+    right->addLayout(top);
+    right->addWidget(editors, 1);
+
+    auto *main = new QHBoxLayout(central);
+    main->addLayout(left);
+    main->addWidget(m_editors.grid);
+    main->addLayout(right, 1);
+    setCentralWidget(central);
+
+    connect(m_fleet, &FleetPanel::recordLoaded, this, [this] {
+        m_editorArea->setEnabled(true);
+        m_script->setRecordLoaded(true);
+    });
+}
+
+void KestrixWindow::buildSinglePlaneWindow(QWidget *editors)
+{
+    auto *central = new QWidget(this);
+    m_single = new SinglePanel(m_session, m_editors, central);
+
+    auto *codeRow = new QHBoxLayout;
+    codeRow->addWidget(m_editors.basic->codeLabel());
+    codeRow->addWidget(m_editors.basic->code());
+    codeRow->addStretch();
+    auto *middle = new QVBoxLayout;
+    middle->addLayout(codeRow);
+    middle->addWidget(editors, 1);
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_editors.grid);
+    body->addLayout(middle, 1);
+    m_single->nameColumn()->setMaximumWidth(200);
+    body->addWidget(m_single->nameColumn());
+
+    auto *main = new QVBoxLayout(central);
+    main->addWidget(m_single->fileRow());
+    main->addLayout(body, 1);
+    setCentralWidget(central);
+
+    connect(m_single, &SinglePanel::recordLoaded, this, [this] { m_editorArea->setEnabled(true); });
+}
+
+bool KestrixWindow::startUp()
+{
+    if (m_fleet) {
+        if (!m_fleet->startUp(QDir::current()))
+            return false;
+        m_script->setUp(m_fleet->codes(), QDir::current());
+        return true;
+    }
+    m_single->startUp();
+    return true;
+}
+
+bool KestrixWindow::saveInPlace()
+{
+    return m_fleet ? m_fleet->save() : m_single->saveInPlace();
+}
+
+void KestrixWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing is never refused: Cancel skips the save, not the closing.
+    AskSaveChanges(this, m_session, [this] { return saveInPlace(); });
+    m_session.clearDirty();
+    event->accept();
+}

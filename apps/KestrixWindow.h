@@ -1,0 +1,42 @@
+#pragma once
+// The editor window "Kestrix", one class for both programs: the record
+// grid and the typed editors, plus the program's own file handling.
+#include "apps/WindowConfig.h"
+#include "editors/RecordEditors.h"
+#include "fleet/EditSession.h"
+
+#include <QMainWindow>
+
+class FleetPanel;
+class ScriptMaker;
+class SinglePanel;
+
+class KestrixWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit KestrixWindow(const WindowConfig &config, QWidget *parent = nullptr);
+
+    // Start-up in the current folder. False when the program cannot work
+    // there (the user has been told why).
+    bool startUp();
+
+    EditSession &session() { return m_session; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildEditors();
+    void buildFleetWindow(QWidget *editors);
+    void buildSinglePlaneWindow(QWidget *editors);
+    bool saveInPlace();
+
+    WindowConfig m_config;
+    EditSession m_session;
+    RecordEditors m_editors;
+    QWidget *m_editorArea = nullptr;
+    FleetPanel *m_fleet = nullptr;
+    ScriptMaker *m_script = nullptr;
+    SinglePanel *m_single = nullptr;
+};

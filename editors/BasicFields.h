@@ -1,0 +1,41 @@
+#pragma once
+// The plane code (Text5), crew (Text7) and year (Text8) boxes.
+#include <QObject>
+
+class CaptionLabel;
+class EditSession;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+class BasicFields : public QObject
+{
+    Q_OBJECT
+public:
+    BasicFields(EditSession &session, QWidget *parent);
+
+    QLineEdit *code() const { return m_text5; }
+    QLineEdit *crew() const { return m_text7; }
+    QLineEdit *year() const { return m_text8; }
+    QLabel *codeLabel() const { return m_codeLabel; }
+    QLabel *crewLabel() const { return m_crewLabel; }
+    CaptionLabel *yearLabel() const { return m_yearLabel; }
+
+    // The record load: the code from column 1 of rows 165-168, one character
+    // at a time; then year and crew from column 2.
+    void loadCode();
+    void loadYearAndCrew();
+
+private:
+    void writeCode();
+    void writeYear();
+    void writeCrew();
+
+    EditSession &m_session;
+    QLineEdit *m_text5;
+    QLineEdit *m_text7;
+    QLineEdit *m_text8;
+    QLabel *m_codeLabel;
+    QLabel *m_crewLabel;
+    CaptionLabel *m_yearLabel;
+};

@@ -1,0 +1,127 @@
+#include "editors/Controls.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+CaptionLabel::CaptionLabel(const QString &caption, QWidget *parent)
+    : QLabel(caption, parent)
+{
+}
+
+void CaptionLabel::setCaption(const QString &caption)
+{
+    if (text() == caption)
+        return;
+    setText(caption);
+    emit captionChanged(caption);
+}
+
+void CaptionLabel::setClickable(bool clickable)
+{
+    m_clickable = clickable;
+    setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void CaptionLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_clickable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void CaptionLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_clickable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void setBoxText(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void deselectAll(QButtonGroup *group)
+{
+    QAbstractButton *checked = group->checkedButton();
+    if (!checked)
+        return;
+    group->setExclusive(false);
+    checked->setChecked(false);
+    group->setExclusive(true);
+}
+
+namespace {
+
+// Sees events of one widget before the widget does; never consumes them.
+class EventHook : public QObject
+{
+public:
+    EventHook(QWidget *target, std::function<void(QEvent *)> handler)
+        : QObject(target)
+        , m_handler(std::move(handler))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_handler(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent *)> m_handler;
+};
+
+int charCode(const QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return kEnterCode;
+    const QString text = event->text();
+    return text.isEmpty() ? 0 : text.at(0).unicode();
+}
+
+} // namespace
+
+void onKeyPress(QWidget *box, std::function<void(int)> handler)
+{
+    new EventHook(box, [handler = std::move(handler)](QEvent *event) {
+        // Like a key-press notification, only keys that type a character
+        // (Enter and Backspace included) count.
+        if (event->type() != QEvent::KeyPress)
+            return;
+        const int code = charCode(static_cast<QKeyEvent *>(event));
+        if (code != 0)
+            handler(code);
+    });
+}
+
+void onEnter(QWidget *box, std::function<void()> handler)
+{
+    onKeyPress(box, [handler = std::move(handler)](int code) {
+        if (code == kEnterCode)
+            handler();
+    });
+}
+
+void onClick(QWidget *box, std::function<void()> handler)
+{
+    new EventHook(box, [handler = std::move(handler)](QEvent *event) {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            handler();
+    });
+}

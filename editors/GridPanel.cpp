@@ -1,0 +1,142 @@
+#include "editors/GridPanel.h"
+
+#include "editors/Controls.h"
+#include "fleet/EditSession.h"
+#include "record/NumberText.h"
+#include "record/RecordLayout.h"
+
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::array<int, 5> kTwips{390, 320, 320, 1200, 320};
+
+// The widest text each column must show in full.
+const std::array<QString, 5> kWidestTexts{
+    QStringLiteral("8888888"), QStringLiteral("888"), QStringLiteral("888"),
+    QStringLiteral("Default ext view"), QStringLiteral("888")};
+
+constexpr int kCellPadding = 12; // the view's text margins on both sides, with room to spare
+
+} // namespace
+
+GridPanel::GridPanel(EditSession &session, QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
+{
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("G1"));
+    m_grid->setModel(&session.grid());
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
+    m_grid->horizontalHeader()->setMinimumSectionSize(1);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setFixedHeight(m_grid->fontMetrics().height() / 2 + 4);
+    const std::array<int, 5> widths = columnWidths(m_grid->fontMetrics());
+    int total = 0;
+    for (int column = 0; column < 5; ++column) {
+        m_grid->setColumnWidth(column, widths[column]);
+        total += widths[column];
+    }
+    m_grid->setMinimumWidth(total + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    m_grid->setMaximumWidth(m_grid->minimumWidth());
+
+    auto *valueLabel = new QLabel(QStringLiteral("Value:"), this);
+    m_text4 = new QLineEdit(this);
+    m_text4->setObjectName(QStringLiteral("Text4"));
+    m_text4->setMaximumWidth(90);
+    m_text4->setToolTip(QStringLiteral("Type the byte value and press Enter"));
+    valueLabel->setBuddy(m_text4);
+    m_text4->hide();
+
+    m_command1 = new QPushButton(QStringLiteral("Move to the top of the damage byte section"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+
+    auto *editRow = new QHBoxLayout;
+    editRow->addWidget(valueLabel);
+    editRow->addWidget(m_text4);
+    editRow->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(editRow);
+    layout->addWidget(m_command1);
+
+    connect(m_grid, &QTableView::clicked, this, &GridPanel::gridClicked);
+    onEnter(m_text4, [this] { confirmValue(); });
+    connect(m_command1, &QPushButton::clicked, this, [this] { jumpTo(Record::kDamageFirstRow); });
+    connect(&session, &EditSession::jumpRequested, this, &GridPanel::jumpTo);
+}
+
+std::array<int, 5> GridPanel::columnWidths(const QFontMetrics &metrics)
+{
+    double scale = 0.0;
+    for (int column = 0; column < 5; ++column)
+        scale = std::max(scale, double(metrics.horizontalAdvance(kWidestTexts[column]) + kCellPadding)
+                                    / kTwips[column]);
+    std::array<int, 5> widths{};
+    for (int column = 0; column < 5; ++column)
+        widths[column] = int(std::ceil(kTwips[column] * scale));
+    return widths;
+}
+
+void GridPanel::jumpTo(int row)
+{
+    m_grid->scrollTo(m_session.grid().index(row - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
+bool GridPanel::editableRow(int row)
+{
+    return (row >= Record::kDamageFirstRow && row <= Record::kDamageLastRow)
+        || (row >= Record::kMbFirstRow && row <= Record::kMbLastRow);
+}
+
+void GridPanel::gridClicked()
+{
+    m_text4->hide(); // a text typed and not confirmed with Enter is dropped
+    const int row = m_grid->currentIndex().row() + 1;
+    if (!editableRow(row))
+        return;
+    m_text4->setText(m_session.value(row));
+    m_text4->show();
+    m_text4->setFocus();
+    m_text4->selectAll();
+}
+
+void GridPanel::confirmValue()
+{
+    m_grid->setEnabled(true);
+    const int row = m_grid->currentIndex().row() + 1;
+    if (row < Record::kFirstRow)
+        return;
+    const QString text = m_text4->text();
+    // The grid never takes a value that a save would refuse.
+    const std::optional<double> number = Number::DecimalNumber(text);
+    if (!number || *number != std::floor(*number) || *number < 0 || *number > 255) {
+        QMessageBox::warning(this, QStringLiteral("Byte value"),
+                             QStringLiteral("\"%1\" is not a whole number from 0 to 255.\n"
+                                            "Row %2 keeps its value \"%3\"; type a number from 0 to 255.")
+                                 .arg(text)
+                                 .arg(row)
+                                 .arg(m_session.value(row)));
+        return;
+    }
+    m_session.writeValue(row, text);
+    m_text4->hide();
+    m_session.setDirty();
+}

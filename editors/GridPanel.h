@@ -1,0 +1,39 @@
+#pragma once
+// The record grid G1 with its edit box Text4 (damage bytes and MB 1-4) and
+// the button that jumps to the damage bytes.
+#include <QWidget>
+
+#include <array>
+
+class EditSession;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+class GridPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GridPanel(EditSession &session, QWidget *parent = nullptr);
+
+    QTableView *grid() const { return m_grid; }
+    QPushButton *damageJumpButton() const { return m_command1; }
+
+    // Makes a row the top visible row (the last page near the end);
+    // the current row and the cells stay as they are.
+    void jumpTo(int row);
+
+    // Column widths in pixels: the twips widths 390/320/320/1200/320 scaled
+    // by one factor so that every cell text the grid holds shows in full.
+    static std::array<int, 5> columnWidths(const QFontMetrics &metrics);
+
+private:
+    void gridClicked();
+    void confirmValue();
+    static bool editableRow(int row);
+
+    EditSession &m_session;
+    QTableView *m_grid;
+    QLineEdit *m_text4;
+    QPushButton *m_command1;
+};

@@ -1,0 +1,116 @@
+#include "editors/PerformancePanel.h"
+
+#include "editors/Controls.h"
+#include "fleet/EditSession.h"
+#include "record/NumberText.h"
+#include "record/RecordLayout.h"
+#include "record/UnitText.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace {
+
+// Captions of the boxes; box 13's comes from the program.
+const std::array<const char *, 15> kBoxCaptions{
+    "Stall speed", "Cruise speed", "Corner speed", "Max speed", "Empty wt",
+    "Fuel burn rate", "Wt of fuel", "Max range", "Close", "Medium",
+    "Far", "Line", "Max", nullptr, "Collision radius"};
+
+QString unitLabelName(int i)
+{
+    return i <= 6 ? QStringLiteral("Label10(%1)").arg(i) : QStringLiteral("Label9(%1)").arg(i);
+}
+
+} // namespace
+
+PerformancePanel::PerformancePanel(EditSession &session, const QString &box13Label, QWidget *parent)
+    : QGroupBox(QStringLiteral("Performance and view"), parent)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("FramePerformance"));
+    auto *layout = new QGridLayout(this);
+    layout->setVerticalSpacing(2);
+    for (int i = 0; i < 15; ++i) {
+        const QString caption = i == 13 ? box13Label : QString::fromLatin1(kBoxCaptions[i]);
+        // Label4(0) is the gun group's "Ammo Count"; box 0 wears member 15.
+        auto *label = new QLabel(caption, this);
+        label->setObjectName(QStringLiteral("Label4(%1)").arg(i == 0 ? 15 : i));
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Text3(%1)").arg(i));
+        box->setMinimumWidth(90);
+        box->setMaximumWidth(110);
+        label->setBuddy(box);
+        auto *unit = new CaptionLabel(QString(), this);
+        unit->setObjectName(unitLabelName(i));
+        unit->setMinimumWidth(150);
+        m_boxes[i] = box;
+        m_units[i] = unit;
+
+        // Speeds, weights, fuel and range on the left; view distances on the right.
+        const int row = i < 8 ? i : i - 8;
+        const int column = i < 8 ? 0 : 3;
+        layout->addWidget(label, row, column);
+        layout->addWidget(box, row, column + 1);
+        layout->addWidget(unit, row, column + 2);
+
+        connect(box, &QLineEdit::textChanged, this, [this, i] { boxChanged(i); });
+        onEnter(box, [this, i] {
+            if (m_boxes[i]->text() == QLatin1String("-"))
+                return;
+            writeRows(i);
+            m_session.setDirty();
+        });
+        onClick(box, [this, i] { m_session.jumpTo(Record::performanceRow(i)); });
+    }
+    // Label10(5) exists beside the fuel burn rate box but stays blank.
+    layout->setColumnStretch(2, 1);
+    layout->setColumnStretch(5, 1);
+}
+
+void PerformancePanel::boxChanged(int i)
+{
+    const QString text = m_boxes[i]->text();
+    if (text == QLatin1String("-")) // a minus sign alone, while a negative number is typed
+        return;
+    const QString unit = UnitText::forBox(i, Number::LeadingNumber(text));
+    if (!unit.isNull())
+        m_units[i]->setCaption(unit);
+    writeRows(i);
+    m_session.setDirty();
+}
+
+void PerformancePanel::writeRows(int i)
+{
+    // The bytes take the whole text; one that is no 32-bit number leaves
+    // the rows as they are.
+    const std::optional<qint32> value = Number::Int32Value(m_boxes[i]->text());
+    if (!value)
+        return;
+    const std::array<quint8, 4> bytes = Number::Int32Bytes(*value);
+    for (int k = 0; k < 4; ++k)
+        m_session.writeValue(Record::performanceRow(i) + k, Number::NumberText(bytes[k]));
+}
+
+void PerformancePanel::loadValues()
+{
+    for (int i = 0; i < 15; ++i) {
+        std::array<quint8, 4> bytes{};
+        for (int k = 0; k < 4; ++k) {
+            // Each byte contributes its lowest 8 bits.
+            const double cell = std::floor(m_session.value(Record::performanceRow(i) + k).toDouble());
+            bytes[k] = quint8(qint64(cell) & 0xFF);
+        }
+        setBoxText(m_boxes[i], Number::NumberText(Number::Int32FromBytes(bytes)));
+    }
+}
+
+void PerformancePanel::loadUnitTexts()
+{
+    for (int i = 8; i <= 14; ++i)
+        m_units[i]->setCaption(UnitText::distance(Number::LeadingNumber(m_boxes[i]->text())));
+    for (int i = 0; i <= 3; ++i)
+        m_units[i]->setCaption(UnitText::speed(Number::LeadingNumber(m_boxes[i]->text())));
+}

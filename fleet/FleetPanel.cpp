@@ -1,0 +1,128 @@
+#include "fleet/FleetPanel.h"
+
+#include "editors/Controls.h"
+#include "fleet/ByteFile.h"
+#include "fleet/EditSession.h"
+#include "fleet/FleetFile.h"
+#include "fleet/GridBytes.h"
+#include "fleet/RecordView.h"
+#include "fleet/SavePrompt.h"
+#include "record/NumberText.h"
+#include "record/RecordLayout.h"
+
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+FleetPanel::FleetPanel(EditSession &session, const RecordEditors &editors, QWidget *window)
+    : QObject(window)
+    , m_session(session)
+    , m_editors(editors)
+    , m_window(window)
+{
+    m_list1 = new QListWidget(window);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_label18 = new CaptionLabel(QString(), window);
+    m_label18->setObjectName(QStringLiteral("Label18"));
+    m_label7 = new CaptionLabel(QString(), window);
+    m_label7->setObjectName(QStringLiteral("Label7"));
+    m_command3 = new QPushButton(QStringLiteral("Save planes.dat"), window);
+    m_command3->setObjectName(QStringLiteral("Command3"));
+
+    // A choice by click or by keyboard selects an item; a record loads then.
+    connect(m_list1, &QListWidget::itemSelectionChanged, this, &FleetPanel::loadChosenRecord);
+    connect(m_command3, &QPushButton::clicked, this, [this] { save(); });
+}
+
+bool FleetPanel::startUp(const QDir &folder)
+{
+    m_session.clearDirty();
+    m_path = FleetFile::findIn(folder);
+    if (m_path.isEmpty()) {
+        QMessageBox::critical(m_window, QStringLiteral("KestrixFPD"),
+                              QStringLiteral("There is no planes.dat in the folder\n%1\n\n"
+                                             "Start KestrixFPD in the folder that holds the fleet file.")
+                                  .arg(QDir::toNativeSeparators(folder.absolutePath())));
+        return false;
+    }
+    QString error;
+    const std::optional<FleetFile::Index> index = FleetFile::readIndex(m_path, &error);
+    if (!index) {
+        QMessageBox::critical(m_window, QStringLiteral("KestrixFPD"), error);
+        return false;
+    }
+    m_label18->setCaption(QString::number(index->promised));
+    m_codes = index->codes;
+    m_list1->clear();
+    m_list1->addItems(m_codes);
+    if (m_codes.size() < index->promised)
+        QMessageBox::warning(m_window, QStringLiteral("KestrixFPD"),
+                             QStringLiteral("planes.dat promises %1 aircraft, but only %2 of them lie whole "
+                                            "inside the file.\n%2 of %1 aircraft are listed.")
+                                 .arg(index->promised)
+                                 .arg(m_codes.size()));
+    return true;
+}
+
+int FleetPanel::chosenIndex() const
+{
+    const QList<QListWidgetItem *> items = m_list1->selectedItems();
+    return items.isEmpty() ? -1 : m_list1->row(items.first());
+}
+
+void FleetPanel::chooseWithoutLoading(int index)
+{
+    const QSignalBlocker blocker(m_list1);
+    m_list1->clearSelection();
+    if (index >= 0)
+        m_list1->setCurrentRow(index);
+    m_list1->viewport()->update();
+}
+
+void FleetPanel::loadChosenRecord()
+{
+    const int index = chosenIndex();
+    if (index < 0)
+        return;
+    if (m_session.isDirty()) {
+        // A save that fails keeps the record and its edits on screen.
+        if (AskSaveChanges(m_window, m_session, [this] { return save(); }) == SaveAnswer::SaveFailed) {
+            chooseWithoutLoading(m_loadedIndex);
+            return;
+        }
+        m_session.clearDirty();
+    }
+    const qint64 position = FleetFile::recordPosition(index);
+    QString error;
+    const std::optional<QByteArray> bytes = ByteFile::read(m_path, position, Record::kKnownLength, &error);
+    if (!bytes) {
+        QMessageBox::warning(m_window, QStringLiteral("KestrixFPD"),
+                             QStringLiteral("Aircraft %1 cannot be loaded. %2").arg(index).arg(error));
+        chooseWithoutLoading(m_loadedIndex);
+        return;
+    }
+    m_label7->setCaption(Number::SignedNumberText(index) + QStringLiteral(".oaw"));
+    RecordView::show(m_session, m_editors, *bytes, position, RecordView::ChosenGroup::Reset);
+    m_loadedIndex = index;
+    emit recordLoaded();
+}
+
+bool FleetPanel::save()
+{
+    const GridBytes record = collectGridBytes(m_session.grid(), Record::kFirstRow, Record::kLastRow);
+    if (!record.ok()) {
+        QMessageBox::warning(m_window, QStringLiteral("Save planes.dat"), record.error);
+        return false;
+    }
+    const QString error = ByteFile::write(m_path, record.offset, record.bytes, ByteFile::Create::No);
+    if (!error.isEmpty()) {
+        QMessageBox::warning(m_window, QStringLiteral("Save planes.dat"),
+                             error + QStringLiteral("\nNothing was saved; your edits are kept."));
+        return false;
+    }
+    m_session.clearDirty();
+    loadChosenRecord(); // the view ends showing the file as written
+    return true;
+}

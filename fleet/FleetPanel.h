@@ -1,0 +1,58 @@
+#pragma once
+// What KestrixFPD adds to the shared window: the fleet file in the current
+// folder, its aircraft list List1, the count Label18, the record's script
+// caption Label7 and "Save planes.dat" (Command3).
+#include "editors/RecordEditors.h"
+
+#include <QDir>
+#include <QObject>
+#include <QStringList>
+
+class CaptionLabel;
+class EditSession;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+class FleetPanel : public QObject
+{
+    Q_OBJECT
+public:
+    FleetPanel(EditSession &session, const RecordEditors &editors, QWidget *window);
+
+    QListWidget *list() const { return m_list1; }
+    CaptionLabel *countLabel() const { return m_label18; }
+    CaptionLabel *scriptCaption() const { return m_label7; }
+    QPushButton *saveButton() const { return m_command3; }
+
+    // Reads the fleet file of the folder and lists its aircraft. Says what is
+    // wrong and returns false when the folder has no fleet file.
+    bool startUp(const QDir &folder);
+
+    // Writes the record in the grid to its place in the fleet file, then
+    // loads the chosen record again. Reports a failure and returns false.
+    bool save();
+
+    // The codes as listed at start-up, and the list index of the record in the grid (-1: none).
+    const QStringList &codes() const { return m_codes; }
+    int loadedIndex() const { return m_loadedIndex; }
+
+signals:
+    void recordLoaded();
+
+private:
+    void loadChosenRecord();
+    int chosenIndex() const;
+    void chooseWithoutLoading(int index);
+
+    EditSession &m_session;
+    RecordEditors m_editors;
+    QWidget *m_window;
+    QListWidget *m_list1;
+    CaptionLabel *m_label18;
+    CaptionLabel *m_label7;
+    QPushButton *m_command3;
+    QString m_path;
+    QStringList m_codes;
+    int m_loadedIndex = -1;
+};

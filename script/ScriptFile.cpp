@@ -1,0 +1,55 @@
+#include "script/ScriptFile.h"
+
+#include "record/CodePage.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace ScriptFile {
+
+std::optional<QByteArray> bytes(const QString &nameLine, const QString &slot, const QStringList &rowValues)
+{
+    QStringList lines{nameLine, slot};
+    lines += rowValues;
+    QByteArray script;
+    for (const QString &line : lines) {
+        const std::optional<QByteArray> encoded = CodePage::encode(line);
+        if (!encoded)
+            return std::nullopt;
+        script += *encoded;
+        script += "\r\n";
+    }
+    return script;
+}
+
+QString nameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("is empty");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("\"%1\" names no folder of its own").arg(name);
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\')
+            return QStringLiteral("\"%1\" holds a slash; give one plain name").arg(name);
+        if (c.unicode() < 0x20)
+            return QStringLiteral("\"%1\" holds a control character").arg(name);
+    }
+    return {};
+}
+
+QString write(const QDir &base, const QString &folder, const QString &fileName, const QByteArray &script)
+{
+    const QString folderPath = base.filePath(folder);
+    if (!QFileInfo(folderPath).isDir() && !base.mkdir(folder))
+        return QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folderPath));
+    const QString path = QDir(folderPath).filePath(fileName);
+    // Written beside the target and renamed over it: never a partial script.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("\"%1\" cannot be written: %2.").arg(QDir::toNativeSeparators(path), file.errorString());
+    if (file.write(script) != script.size() || !file.commit())
+        return QStringLiteral("Writing \"%1\" failed: %2.").arg(QDir::toNativeSeparators(path), file.errorString());
+    return {};
+}
+
+} // namespace ScriptFile

@@ -1,0 +1,54 @@
+#pragma once
+// The script maker of KestrixFPD: "Save Script" (Command2) opens the frame
+// Frame3, which writes the record in the grid, with a name line and a target
+// slot, as a ".oaw" script into a folder under the current folder.
+#include <QDir>
+#include <QObject>
+
+class CaptionLabel;
+class EditSession;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+class ScriptMaker : public QObject
+{
+    Q_OBJECT
+public:
+    ScriptMaker(EditSession &session, QListWidget *recordList, QWidget *window);
+
+    QPushButton *openButton() const { return m_command2; }
+    QGroupBox *frame() const { return m_frame3; }
+
+    // Start-up: the slots (the fleet's plane codes) and the folder shown.
+    void setUp(const QStringList &codes, const QDir &folder);
+    // The button opens the maker only while a record is loaded.
+    void setRecordLoaded(bool loaded);
+
+private:
+    void open();
+    void slotChosen();
+    void updatePreview();
+    void saveScript();
+    int slot() const;
+
+    EditSession &m_session;
+    QListWidget *m_recordList;
+    QWidget *m_window;
+    QDir m_folder;
+    QPushButton *m_command2;
+    QGroupBox *m_frame3;
+    QListWidget *m_list2;
+    CaptionLabel *m_label14;
+    CaptionLabel *m_label15;
+    QLineEdit *m_text9;
+    QLineEdit *m_text10;
+    QLineEdit *m_text11;
+    QLineEdit *m_text12;
+    QLabel *m_dir1;
+    QPushButton *m_command4;
+    QPushButton *m_command5;
+};

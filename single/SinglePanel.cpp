@@ -1,0 +1,227 @@
+#include "single/SinglePanel.h"
+
+#include "editors/Controls.h"
+#include "fleet/ByteFile.h"
+#include "fleet/EditSession.h"
+#include "fleet/GridBytes.h"
+#include "fleet/RecordView.h"
+#include "fleet/SavePrompt.h"
+#include "record/RecordLayout.h"
+#include "single/SinglePlaneFile.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+CaptionLabel *makeLabel(const char *name, const QString &caption, bool clickable, QWidget *parent)
+{
+    auto *label = new CaptionLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setClickable(clickable);
+    if (clickable) {
+        QFont font = label->font();
+        font.setUnderline(true);
+        label->setFont(font);
+        label->setStyleSheet(QStringLiteral("color: palette(link);"));
+    }
+    label->adjustSize();
+    return label;
+}
+
+const QString kTitle = QStringLiteral("Kestrix 2010Z3");
+
+} // namespace
+
+SinglePanel::SinglePanel(EditSession &session, const RecordEditors &editors, QWidget *window)
+    : QObject(window)
+    , m_session(session)
+    , m_editors(editors)
+    , m_window(window)
+{
+    // Label20, Label19 and Label21 stand in one row; "Save existing" follows
+    // the file name wherever its end falls.
+    auto *row = new QWidget;
+    m_label20 = makeLabel("Label20", QStringLiteral("Open a file"), true, row);
+    m_label19 = makeLabel("Label19", QString(), false, row);
+    m_label21 = makeLabel("Label21", QStringLiteral("Save existing"), true, row);
+    const int height = std::max(m_label20->height(), m_label20->sizeHint().height()) + 4;
+    m_label20->move(0, 2);
+    m_label19->move(m_label20->width() + 16, 2);
+    row->setMinimumHeight(height);
+    auto *scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("FileRow"));
+    scroll->setWidget(row);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(height + scroll->horizontalScrollBar()->sizeHint().height());
+    m_fileRow = scroll;
+    placeSaveExisting();
+
+    m_nameColumn = new QWidget(window);
+    m_label22 = makeLabel("Label22",
+                          QStringLiteral("Select the name from the list below then click here to save as a new file"),
+                          true, m_nameColumn);
+    m_label22->setWordWrap(true);
+    m_label23 = makeLabel("Label23", QString(), false, m_nameColumn);
+    m_list1 = new QListWidget(m_nameColumn);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto *column = new QVBoxLayout(m_nameColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_label22);
+    column->addWidget(m_label23);
+    column->addWidget(m_list1, 1);
+
+    m_dialog = new QFileDialog(window);
+    m_dialog->setObjectName(QStringLiteral("CD1"));
+    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_dialog->setNameFilters({QStringLiteral("Planes.dat  (*lane*.dat)"), QStringLiteral("All files(*.*)  (*)")});
+    m_dialog->setDirectory(QDir::current());
+
+    connect(m_label20, &CaptionLabel::clicked, this, &SinglePanel::openFile);
+    connect(m_label21, &CaptionLabel::clicked, this, [this] { saveInPlace(); });
+    connect(m_label22, &CaptionLabel::clicked, this, &SinglePanel::saveAsNewFile);
+    connect(m_list1, &QListWidget::itemSelectionChanged, this, &SinglePanel::nameChosen);
+}
+
+void SinglePanel::startUp()
+{
+    m_session.clearDirty();
+    m_list1->clear();
+    m_list1->addItems(SinglePlaneFile::names());
+}
+
+void SinglePanel::placeSaveExisting()
+{
+    // 20 twips (1/1440 inch each) after the end of the file name.
+    const int gap = int(std::lround(20.0 * m_label19->logicalDpiX() / 1440.0));
+    m_label21->move(m_label19->x() + m_label19->width() + gap, m_label19->y());
+    m_label21->parentWidget()->setMinimumWidth(m_label21->x() + m_label21->width() + 8);
+}
+
+int SinglePanel::chosenName() const
+{
+    const QList<QListWidgetItem *> items = m_list1->selectedItems();
+    return items.isEmpty() ? -1 : m_list1->row(items.first());
+}
+
+void SinglePanel::nameChosen()
+{
+    const int index = chosenName();
+    if (index < 0)
+        return;
+    m_label23->setCaption(m_list1->item(index)->text());
+    m_label23->adjustSize();
+}
+
+void SinglePanel::openFile()
+{
+    m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_dialog->setFileMode(QFileDialog::ExistingFile);
+    m_dialog->setWindowTitle(QStringLiteral("Open a file"));
+    m_dialog->selectNameFilter(m_dialog->nameFilters().first());
+    m_dialog->selectFile(QString());
+    if (m_dialog->exec() != QDialog::Accepted || m_dialog->selectedFiles().isEmpty())
+        return;
+    const QString path = m_dialog->selectedFiles().first();
+
+    QString error;
+    std::optional<QByteArray> bytes = SinglePlaneFile::readRecord(path, &error);
+    if (!bytes) {
+        QMessageBox::warning(m_window, kTitle, error + QStringLiteral("\nThe file was not opened."));
+        return;
+    }
+    // Edits of the file open now are offered for saving before they go.
+    const SaveAnswer answer = AskSaveChanges(m_window, m_session, [this] { return saveInPlace(); });
+    if (answer == SaveAnswer::SaveFailed)
+        return;
+    if (answer == SaveAnswer::Saved && QFileInfo(path) == QFileInfo(m_label19->caption())) {
+        bytes = SinglePlaneFile::readRecord(path, &error); // the save just changed it
+        if (!bytes) {
+            QMessageBox::warning(m_window, kTitle, error + QStringLiteral("\nThe file was not opened."));
+            return;
+        }
+    }
+    m_label19->setCaption(path);
+    m_label19->adjustSize();
+    placeSaveExisting();
+    RecordView::show(m_session, m_editors, *bytes, SinglePlaneFile::kRecordPosition,
+                     RecordView::ChosenGroup::Refill);
+    emit recordLoaded();
+}
+
+bool SinglePanel::saveInPlace()
+{
+    const QString path = m_label19->caption();
+    if (path.isEmpty()) {
+        QMessageBox::warning(m_window, QStringLiteral("Save existing"),
+                             QStringLiteral("No file is open, so there is nothing to save it into.\n"
+                                            "Open a file first, or save under a new name."));
+        return false;
+    }
+    const GridBytes record = collectGridBytes(m_session.grid(), Record::kFirstRow, Record::kLastRow);
+    if (!record.ok()) {
+        QMessageBox::warning(m_window, QStringLiteral("Save existing"), record.error);
+        return false;
+    }
+    const QString error = ByteFile::write(path, record.offset, record.bytes, ByteFile::Create::No);
+    if (!error.isEmpty()) {
+        QMessageBox::warning(m_window, QStringLiteral("Save existing"),
+                             error + QStringLiteral("\nNothing was saved; your edits are kept."));
+        return false;
+    }
+    m_session.clearDirty();
+    return true;
+}
+
+void SinglePanel::saveAsNewFile()
+{
+    const QString chosen = m_label23->caption();
+    const int planeNumber = chosenName();
+    if (chosen.isEmpty() || planeNumber < 0)
+        return;
+    const QString title = QStringLiteral("Save as a new file");
+    // Check the rows before the dialog, so nothing is asked in vain.
+    const GridBytes record = collectGridBytes(m_session.grid(), Record::kFirstRow + 1, Record::kLastRow);
+    if (!record.ok()) {
+        QMessageBox::warning(m_window, title, record.error);
+        return;
+    }
+    m_dialog->setAcceptMode(QFileDialog::AcceptSave);
+    m_dialog->setFileMode(QFileDialog::AnyFile);
+    m_dialog->setWindowTitle(title);
+    m_dialog->selectFile(chosen);
+    if (m_dialog->exec() != QDialog::Accepted || m_dialog->selectedFiles().isEmpty())
+        return; // cancelled: nothing is written
+    const QString path = m_dialog->selectedFiles().first();
+    if (!QFileInfo(path).absoluteDir().exists()) {
+        QMessageBox::warning(m_window, title,
+                             QStringLiteral("The folder of \"%1\" does not exist.\nNothing was saved; choose an "
+                                            "existing folder.")
+                                 .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    const QByteArray head = SinglePlaneFile::newFileHead(planeNumber);
+    QString error;
+    if (record.offset == head.size()) {
+        error = ByteFile::write(path, 0, head + record.bytes, ByteFile::Create::Yes);
+    } else {
+        error = ByteFile::write(path, 0, head, ByteFile::Create::Yes);
+        if (error.isEmpty())
+            error = ByteFile::write(path, record.offset, record.bytes, ByteFile::Create::No);
+    }
+    if (!error.isEmpty()) {
+        QMessageBox::warning(m_window, title, error + QStringLiteral("\nYour edits are kept."));
+        return;
+    }
+    m_session.clearDirty();
+}

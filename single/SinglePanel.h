@@ -1,0 +1,53 @@
+#pragma once
+// What Kestrix 2010Z3 adds to the shared window: "Open a file" (Label20),
+// the open file's name (Label19), "Save existing" (Label21), the thirty new
+// names (List1, Label23) with the save-as label Label22, and one file
+// dialog CD1 for opening and saving.
+#include "editors/RecordEditors.h"
+
+#include <QObject>
+
+class CaptionLabel;
+class EditSession;
+class QFileDialog;
+class QListWidget;
+class QWidget;
+
+class SinglePanel : public QObject
+{
+    Q_OBJECT
+public:
+    SinglePanel(EditSession &session, const RecordEditors &editors, QWidget *window);
+
+    QWidget *fileRow() const { return m_fileRow; }
+    QWidget *nameColumn() const { return m_nameColumn; }
+
+    void startUp();
+
+    // "Save existing": rows 1..168 into the open file. Says what went wrong
+    // and returns false when nothing was saved.
+    bool saveInPlace();
+
+signals:
+    void recordLoaded();
+
+private:
+    void openFile();
+    void saveAsNewFile();
+    void nameChosen();
+    void placeSaveExisting();
+    int chosenName() const;
+
+    EditSession &m_session;
+    RecordEditors m_editors;
+    QWidget *m_window;
+    QWidget *m_fileRow;
+    QWidget *m_nameColumn;
+    CaptionLabel *m_label19;
+    CaptionLabel *m_label20;
+    CaptionLabel *m_label21;
+    CaptionLabel *m_label22;
+    CaptionLabel *m_label23;
+    QListWidget *m_list1;
+    QFileDialog *m_dialog;
+};
