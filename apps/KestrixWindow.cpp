@@ -43,6 +43,7 @@ QWidget *KestrixWindow::buildEditors()
     m_editorArea->setEnabled(false);
     m_editors.grid = new GridPanel(m_session);
     m_editors.basic = new BasicFields(m_session, m_editorArea);
+    m_editors.basic->code()->setEnabled(false);
     m_editors.flags = new FlagPanel(m_session, m_editorArea);
     m_editors.performance = new PerformancePanel(m_session, m_config.box13Label, m_editorArea);
     m_editors.gunGroups = new GunGroupPanel(m_session, m_config.soundOptions, m_editorArea);
@@ -112,7 +113,7 @@ void KestrixWindow::buildFleetWindow(QWidget *editors)
     setCentralWidget(central);
 
     connect(m_fleet, &FleetPanel::recordLoaded, this, [this] {
-        m_editorArea->setEnabled(true);
+        enableEditors();
         m_script->setRecordLoaded(true);
     });
 }
@@ -141,7 +142,13 @@ void KestrixWindow::buildSinglePlaneWindow(QWidget *editors)
     main->addLayout(body, 1);
     setCentralWidget(central);
 
-    connect(m_single, &SinglePanel::recordLoaded, this, [this] { m_editorArea->setEnabled(true); });
+    connect(m_single, &SinglePanel::recordLoaded, this, &KestrixWindow::enableEditors);
+}
+
+void KestrixWindow::enableEditors()
+{
+    m_editorArea->setEnabled(true);
+    m_editors.basic->code()->setEnabled(true);
 }
 
 bool KestrixWindow::startUp()

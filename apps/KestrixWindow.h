@@ -31,6 +31,7 @@ private:
     void buildFleetWindow(QWidget *editors);
     void buildSinglePlaneWindow(QWidget *editors);
     bool saveInPlace();
+    void enableEditors();
 
     WindowConfig m_config;
     EditSession m_session;
