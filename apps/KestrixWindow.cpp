@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
     : QMainWindow(parent)
     , m_config(config)
@@ -134,7 +136,10 @@ void KestrixWindow::buildSinglePlaneWindow(QWidget *editors)
     auto *body = new QHBoxLayout;
     body->addWidget(m_editors.grid);
     body->addLayout(middle, 1);
-    m_single->nameColumn()->setMaximumWidth(200);
+    // Wide enough for every name without a scroll bar.
+    const int nameWidth = fontMetrics().horizontalAdvance(QStringLiteral("PLANE00.DAT")) + 60;
+    m_single->nameColumn()->setMinimumWidth(nameWidth);
+    m_single->nameColumn()->setMaximumWidth(std::max(nameWidth, 240));
     body->addWidget(m_single->nameColumn());
 
     auto *main = new QVBoxLayout(central);

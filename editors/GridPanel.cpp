@@ -110,7 +110,8 @@ void GridPanel::gridClicked()
 {
     m_text4->hide(); // a text typed and not confirmed with Enter is dropped
     const int row = m_grid->currentIndex().row() + 1;
-    if (!editableRow(row))
+    // Before a record is open there is no byte to edit, and an edit could never be saved.
+    if (!editableRow(row) || !m_session.recordOpen())
         return;
     m_text4->setText(m_session.value(row));
     m_text4->show();
