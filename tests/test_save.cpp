@@ -412,22 +412,39 @@ private slots:
 
     // OK, but the save fails: the record change is called off. The list goes
     // back to the record on screen, which keeps its edits and the flag.
+    void recordChangeWithAFailingSave_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("click") << false;
+        QTest::newRow("keyboard") << true;
+    }
     void recordChangeWithAFailingSave()
     {
+        QFETCH(bool, byKeyboard);
+        const int next = byKeyboard ? 4 : 7;
+        const QString nextCode = byKeyboard ? QStringLiteral("P51D") : QStringLiteral("A6M2");
         const QByteArray fleet = DemoFleet::demoFleet();
         WindowHarness h(fleet);
+        auto *list = h.find<QListWidget>("List1");
+        auto choose = [&] {
+            if (byKeyboard) {
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_Down);
+            } else {
+                h.chooseRecord(next);
+            }
+        };
         h.chooseRecord(3);
         editRow(h, 75, QStringLiteral("40"));
         h.typeInto("Text7", "abc");
         h.dialogs.answer(QMessageBox::Ok); // the question
         h.dialogs.answer(QMessageBox::Ok); // the warning
-        h.chooseRecord(7);
-
+        choose();
+        for (auto &d : h.dialogs.seen) qDebug() << "DBG" << d.kind << d.text;
         QCOMPARE(h.dialogs.seen.size(), 2);
         QCOMPARE(h.dialogs.seen[0].text, kQuestion);
         QCOMPARE(h.dialogs.seen[1].kind, QStringLiteral("warning"));
         QCOMPARE(h.fileBytes(), fleet);
-        auto *list = h.find<QListWidget>("List1");
         QCOMPARE(list->currentRow(), 3);
         QCOMPARE(list->selectedItems().size(), 1);
         QCOMPARE(list->row(list->selectedItems().first()), 3);
@@ -440,11 +457,11 @@ private slots:
 
         // Asked again on the next choice; Cancel drops the edits this time.
         h.dialogs.answer(QMessageBox::Cancel);
-        h.chooseRecord(7);
+        choose();
         QCOMPARE(h.dialogs.seen.size(), 3);
         QCOMPARE(h.dialogs.seen[2].text, kQuestion);
-        QCOMPARE(h.box("Text5")->text(), QStringLiteral("A6M2"));
-        QCOMPARE(list->currentRow(), 7);
+        QCOMPARE(h.box("Text5")->text(), nextCode);
+        QCOMPARE(list->currentRow(), next);
         QCOMPARE(h.fileBytes(), fleet);
         QVERIFY(!h.dirty());
         QVERIFY(h.dialogs.unexpected.isEmpty());

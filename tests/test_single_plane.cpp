@@ -56,6 +56,14 @@ private slots:
         const QByteArray record = planeRecord(2, 42);
         const QByteArray file = singlePlaneFile(record, QByteArray("\x09\x08\x07\x06", 4), QByteArray(100, '\x77'));
         const QString a = h.write("PLANE42.DAT", file);
+        QTimer::singleShot(2000, [&h] {
+            QWidget *m = QApplication::activeModalWidget();
+            qWarning() << "DBG modal" << m << (m ? m->isVisible() : false) << h.dialogs.seen.size() << h.dialogs.pending();
+            if (auto *d = qobject_cast<QFileDialog *>(m)) {
+                qWarning() << "DBG files" << d->selectedFiles() << d->findChild<QLineEdit *>("fileNameEdit")->text();
+                for (QWidget *w : QApplication::topLevelWidgets()) if (w->isVisible()) qWarning() << "DBG top" << w;
+            }
+        });
         h.open(a);
         QCOMPARE(h.kinds(), QStringList({"file"}));
         QCOMPARE(h.label("Label19")->text(), a);

@@ -187,6 +187,34 @@ private slots:
                 QCOMPARE(h.value(r), h.cell(r, 1));
     }
 
+    // A unit text is of no use cut off: each shows in full inside the window,
+    // the longest distance text included.
+    void unitTextsShowInFull()
+    {
+        WindowHarness h;
+        h.chooseRecord(0);
+        const QStringList typed{"45000", "-2147483648", "45000", "45000", "-2147483648", "0", "2000",
+                                "-2147483648", "2000", "100", "2000", "100", "2000", "-2147483647", "2147483647"};
+        for (int i = 0; i < 15; ++i)
+            paste(h, QStringLiteral("Text3(%1)").arg(i), typed[i]);
+        QApplication::processEvents();
+        for (int i = 0; i < 15; ++i) {
+            if (i == 5)
+                continue;
+            QLabel *unit = h.label(unitLabelName(i));
+            const int needed = unit->fontMetrics().horizontalAdvance(unit->text());
+            QVERIFY2(unit->contentsRect().width() >= needed,
+                     qPrintable(QStringLiteral("%1 \"%2\" is %3 px wide, needs %4")
+                                    .arg(unitLabelName(i), unit->text())
+                                    .arg(unit->contentsRect().width())
+                                    .arg(needed)));
+            const QRect onWindow(unit->mapTo(h.window.get(), QPoint(0, 0)), unit->size());
+            QVERIFY2(h.window->rect().contains(onWindow), qPrintable(unitLabelName(i)));
+            QLineEdit *box = h.box(QStringLiteral("Text3(%1)").arg(i));
+            QVERIFY(box->width() > box->fontMetrics().horizontalAdvance(box->text()));
+        }
+    }
+
     // A minus sign alone is a negative number on its way: nothing happens,
     // on change or on Enter; the next digit writes.
     void minusAloneThenDigit()

@@ -11,6 +11,7 @@ void widths() {
   h.click("Option4(1)");
   QApplication::processEvents();
   qDebug() << h.window->size() << h.window->minimumSizeHint();
+  for (auto n : {"F1","F2","F3","F4","FramePerformance","List1","G1","Editors","Label4(5)","Label4(14)","Label4(8)","Text3(0)","Text3(8)", "Label4(13)"}) qDebug() << n << h.find(n)->geometry() << h.find(n)->minimumSizeHint() << h.find(n)->sizeHint();
   for (auto n : {"FGG","FGC","FGS","Frame1"}) qDebug() << n << h.find(n)->geometry() << h.find(n)->visibleRegion().boundingRect();
 }
 };

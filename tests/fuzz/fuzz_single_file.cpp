@@ -1,0 +1,32 @@
+// Reading a single-plane file from arbitrary bytes, and saving the grid it
+// fills: the bytes collected for saving are exactly the bytes read.
+#include "FuzzFile.h"
+#include "fleet/GridBytes.h"
+#include "fleet/RecordGridModel.h"
+#include "record/RecordLayout.h"
+#include "single/SinglePlaneFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = fuzzFile(data, size, QStringLiteral("PLANE00.DAT"));
+    QString error;
+    const std::optional<QByteArray> record = SinglePlaneFile::readRecord(path, &error);
+    if (bool(record) != (size >= size_t(SinglePlaneFile::kWrittenLength)))
+        std::abort();
+    if (!record) {
+        if (error.isEmpty()) // a refusal always says why
+            std::abort();
+        return 0;
+    }
+    RecordGridModel grid;
+    grid.fillRecord(*record, SinglePlaneFile::kRecordPosition);
+    const GridBytes saved = collectGridBytes(grid, Record::kFirstRow, Record::kLastRow);
+    if (!saved.ok() || saved.offset != SinglePlaneFile::kRecordPosition || saved.bytes != *record
+        || std::memcmp(saved.bytes.constData(), data + 4, Record::kKnownLength) != 0)
+        std::abort();
+    return 0;
+}
