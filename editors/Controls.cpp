@@ -90,6 +90,10 @@ int charCode(const QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return kEnterCode;
+    // Tab moves the focus and Delete edits without typing a character,
+    // although both come with a control character as their text.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Delete)
+        return 0;
     const QString text = event->text();
     return text.isEmpty() ? 0 : text.at(0).unicode();
 }

@@ -45,7 +45,6 @@ PerformancePanel::PerformancePanel(EditSession &session, const QString &box13Lab
         label->setBuddy(box);
         auto *unit = new CaptionLabel(QString(), this);
         unit->setObjectName(unitLabelName(i));
-        unit->setMinimumWidth(150);
         m_boxes[i] = box;
         m_units[i] = unit;
 
@@ -66,6 +65,10 @@ PerformancePanel::PerformancePanel(EditSession &session, const QString &box13Lab
         onClick(box, [this, i] { m_session.jumpTo(Record::performanceRow(i)); });
     }
     // Label10(5) exists beside the fuel burn rate box but stays blank.
+    // The unit columns keep a steady width, yet a longer unit text widens
+    // its column (and the window) rather than being cut off.
+    layout->setColumnMinimumWidth(2, 150);
+    layout->setColumnMinimumWidth(5, 150);
     layout->setColumnStretch(2, 1);
     layout->setColumnStretch(5, 1);
 }

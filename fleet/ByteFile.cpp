@@ -16,6 +16,13 @@ QString shown(const QString &path)
 
 std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length, QString *error)
 {
+    // Opening a named pipe or a device would wait for data that may never
+    // come: only a regular file holds a record.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        *error = QStringLiteral("\"%1\" is not a file.").arg(shown(path));
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(shown(path), file.errorString());

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 FleetPanel::FleetPanel(EditSession &session, const RecordEditors &editors, QWidget *window)
     : QObject(window)
@@ -24,6 +25,7 @@ FleetPanel::FleetPanel(EditSession &session, const RecordEditors &editors, QWidg
     m_list1 = new QListWidget(window);
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list1->setUniformItemSizes(true); // a fleet of thousands lists at once
     m_label18 = new CaptionLabel(QString(), window);
     m_label18->setObjectName(QStringLiteral("Label18"));
     m_label7 = new CaptionLabel(QString(), window);
@@ -81,15 +83,30 @@ void FleetPanel::chooseWithoutLoading(int index)
     m_list1->viewport()->update();
 }
 
+void FleetPanel::keepLoadedRecord(int refused)
+{
+    chooseWithoutLoading(m_loadedIndex);
+    // A key press selects the new item twice (when it becomes current and
+    // again when the selection follows it); the second time is not a new
+    // choice, so it must not ask or warn again. The next event is one.
+    m_refusedIndex = refused;
+    QTimer::singleShot(0, this, [this] { m_refusedIndex = -1; });
+}
+
 void FleetPanel::loadChosenRecord()
 {
     const int index = chosenIndex();
     if (index < 0)
         return;
+    if (index == m_refusedIndex) {
+        // The list selecting the item it just tried, in the same key press.
+        chooseWithoutLoading(m_loadedIndex);
+        return;
+    }
     if (m_session.isDirty()) {
         // A save that fails keeps the record and its edits on screen.
         if (AskSaveChanges(m_window, m_session, [this] { return save(); }) == SaveAnswer::SaveFailed) {
-            chooseWithoutLoading(m_loadedIndex);
+            keepLoadedRecord(index);
             return;
         }
         m_session.clearDirty();
@@ -100,7 +117,7 @@ void FleetPanel::loadChosenRecord()
     if (!bytes) {
         QMessageBox::warning(m_window, QStringLiteral("KestrixFPD"),
                              QStringLiteral("Aircraft %1 cannot be loaded. %2").arg(index).arg(error));
-        chooseWithoutLoading(m_loadedIndex);
+        keepLoadedRecord(index);
         return;
     }
     m_label7->setCaption(Number::SignedNumberText(index) + QStringLiteral(".oaw"));

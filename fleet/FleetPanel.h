@@ -44,6 +44,8 @@ private:
     void loadChosenRecord();
     int chosenIndex() const;
     void chooseWithoutLoading(int index);
+    // Goes back to the loaded record after a choice that could not be loaded.
+    void keepLoadedRecord(int refused);
 
     EditSession &m_session;
     RecordEditors m_editors;
@@ -55,4 +57,5 @@ private:
     QString m_path;
     QStringList m_codes;
     int m_loadedIndex = -1;
+    int m_refusedIndex = -1; // a choice just refused, while its event is still being handled
 };

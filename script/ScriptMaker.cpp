@@ -42,6 +42,7 @@ ScriptMaker::ScriptMaker(EditSession &session, QListWidget *recordList, QWidget 
     m_list2 = new QListWidget(m_frame3);
     m_list2->setObjectName(QStringLiteral("List2"));
     m_list2->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list2->setUniformItemSizes(true);
     m_label14 = new CaptionLabel(QString(), m_frame3);
     m_label14->setObjectName(QStringLiteral("Label14"));
     m_text9 = makeBox("Text9", QString(), m_frame3);

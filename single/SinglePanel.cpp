@@ -11,6 +11,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -129,7 +130,10 @@ void SinglePanel::openFile()
     m_dialog->setFileMode(QFileDialog::ExistingFile);
     m_dialog->setWindowTitle(QStringLiteral("Open a file"));
     m_dialog->selectNameFilter(m_dialog->nameFilters().first());
-    m_dialog->selectFile(QString());
+    // selectFile() ignores an empty name, so the name box is emptied itself:
+    // the last name saved under is no answer to "open which file?".
+    if (auto *name = m_dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->clear();
     if (m_dialog->exec() != QDialog::Accepted || m_dialog->selectedFiles().isEmpty())
         return;
     const QString path = m_dialog->selectedFiles().first();
@@ -186,7 +190,9 @@ bool SinglePanel::saveInPlace()
 void SinglePanel::saveAsNewFile()
 {
     const QString chosen = m_label23->caption();
-    const int planeNumber = chosenName();
+    // The number of the name the user sees: the list's selection can be
+    // taken away (Ctrl+click) while Label23 keeps the name.
+    const int planeNumber = SinglePlaneFile::names().indexOf(chosen);
     if (chosen.isEmpty() || planeNumber < 0)
         return;
     const QString title = QStringLiteral("Save as a new file");

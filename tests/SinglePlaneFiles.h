@@ -50,12 +50,14 @@ struct SinglePlaneHarness : WindowHarness {
         pressEnter(QStringLiteral("Text4"));
     }
 
-    // Columns 0..2 of every row, to tell that the grid did not change.
+    // Columns 0..2 of every row, to tell that the grid did not change. The
+    // crew box writes its text (" 1") into row 11 only when that text
+    // changes, so blanks around a value are not told apart.
     QStringList gridTexts() const
     {
         QStringList texts;
         for (int row = Record::kFirstRow; row <= Record::kLastRow; ++row)
-            texts << cell(row, 0) + u'|' + cell(row, 1) + u'|' + cell(row, 2);
+            texts << cell(row, 0) + u'|' + cell(row, 1) + u'|' + cell(row, 2).trimmed();
         return texts;
     }
 

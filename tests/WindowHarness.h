@@ -99,6 +99,13 @@ private:
         if (!modal || modal == m_handled || !modal->isVisible())
             return;
         m_handled = modal;
+        // A dialog object shown again (one file dialog for open and save)
+        // is a new question once it has closed.
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            connect(dialog, &QDialog::finished, this, [this, dialog] {
+                if (m_handled == dialog)
+                    m_handled = nullptr;
+            });
         Seen s;
         s.title = modal->windowTitle();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
@@ -149,7 +156,8 @@ public:
         window = std::make_unique<KestrixWindow>(config);
         startedUp = window->startUp();
         window->show();
-        QTest::qWaitForWindowExposed(window.get());
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("the window was not shown");
     }
 
     ~WindowHarness()

@@ -186,6 +186,8 @@ private slots:
         const QByteArray file = h.fileBytes();
         h.chooseRecord(0);
         const QStringList before = values(h);
+        h.click("Option4(1)"); // buttons selected first, to be cleared by the edge group
+        compareShown(shown(h), {"8", "1", " 2", "300", "0", {1}, {2}, {0}, Qt::Unchecked});
         h.click("Option4(3)");
         compareShown(shown(h), {"4", "20", "268", "0", "7", {}, {}, {}, Qt::PartiallyChecked});
         QCOMPARE(values(h), before);
@@ -339,6 +341,29 @@ private slots:
         h.typeInto("Gundamage", "");
         QCOMPARE(checkedOptions(h, "Option2"), QList<int>{0});
         QCOMPARE(QStringList({h.value(b + 4), h.value(b + 5)}), QStringList({"0", "0"}));
+    }
+
+    // Tabbing through the damage box types nothing, so the sound the user
+    // chose after the type stays.
+    void tabThroughTheDamageBoxKeepsTheSound()
+    {
+        WindowHarness h;
+        h.chooseRecord(0);
+        h.click("Option4(1)");
+        const int b = base(1);
+        h.click("Option2(12)");
+        h.click("Option3(3)");
+        QCOMPARE(h.value(b + 8), QString("3"));
+        QLineEdit *damage = h.box("Gundamage");
+        damage->setFocus();
+        QTest::keyClick(damage, Qt::Key_Tab);
+        QVERIFY(!damage->hasFocus());
+        damage->setFocus();
+        QTest::keyClick(damage, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!damage->hasFocus());
+        QCOMPARE(checkedOptions(h, "Option3"), QList<int>{3});
+        QCOMPARE(h.value(b + 8), QString("3"));
+        QCOMPARE(damage->text(), QString(" 12"));
     }
 
     // Every type code brings box and buttons to rest: at most one button,

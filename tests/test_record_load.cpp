@@ -241,13 +241,17 @@ private slots:
     void unreadableRecordKeepsTheView_data()
     {
         QTest::addColumn<bool>("remove");
-        QTest::newRow("file removed") << true;
-        QTest::newRow("file cut short") << false;
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("file removed") << true << false;
+        QTest::newRow("file cut short") << false << false;
+        QTest::newRow("file removed, keyboard") << true << true;
     }
     void unreadableRecordKeepsTheView()
     {
         QFETCH(bool, remove);
+        QFETCH(bool, byKeyboard);
         WindowHarness h;
+        auto *list = h.find<QListWidget>("List1");
         h.chooseRecord(2);
         const QByteArray fleet = h.fileBytes();
         if (remove)
@@ -255,13 +259,20 @@ private slots:
         else
             QVERIFY(DemoFleet::writeFile(h.fleetPath(), fleet.left(4 + 216 * 5)));
         h.dialogs.answer(QMessageBox::Ok);
-        h.chooseRecord(9);
+        if (byKeyboard) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+            QApplication::processEvents();
+        } else {
+            h.chooseRecord(9);
+        }
         QCOMPARE(h.dialogs.seen.size(), 1);
         QCOMPARE(h.dialogs.seen.first().kind, QStringLiteral("warning"));
         QCOMPARE(h.box("Text5")->text(), QStringLiteral("109E"));
         QCOMPARE(h.cell(1, 0), QString::number(4 + 216 * 2 + 1));
-        QCOMPARE(h.find<QListWidget>("List1")->selectedItems().size(), 1);
-        QCOMPARE(h.find<QListWidget>("List1")->currentRow(), 2);
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->row(list->selectedItems().first()), 2);
+        QCOMPARE(list->currentRow(), 2);
         QVERIFY(!h.dirty());
     }
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFileOffsetOfRow1(int index) { return 4 + 216 * index; }
+constexpr int recordOffset(int index) { return 4 + 216 * index; }
 
 QList<QByteArray> fleetOf(int records)
 {
@@ -95,7 +95,7 @@ private slots:
         h.click("Command3");
 
         QByteArray expected = fleet;
-        expected[kFileOffsetOfRow1(index) + row - 1] = char(text.toInt());
+        expected[recordOffset(index) + row - 1] = char(text.toInt());
         QCOMPARE(h.fileBytes(), expected);
         QCOMPARE(h.cell(row, 1), text);
         QVERIFY(columnsAgree(h));
@@ -126,7 +126,7 @@ private slots:
             h.chooseRecord(index);
             editRow(h, 161, QString::number(value));
             h.click("Command3");
-            expected[kFileOffsetOfRow1(index) + 160] = char(value);
+            expected[recordOffset(index) + 160] = char(value);
             QCOMPARE(h.fileBytes(), expected);
             ++value;
         }
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(h.value(11), crew);
         h.click("Command3");
         QByteArray expected = fleet;
-        expected[kFileOffsetOfRow1(6) + 10] = char(byte);
+        expected[recordOffset(6) + 10] = char(byte);
         QCOMPARE(h.fileBytes(), expected);
         QCOMPARE(h.box("Text7")->text(), QStringLiteral(" %1").arg(byte));
         QVERIFY(!h.dirty());
@@ -314,7 +314,7 @@ private slots:
         }
         h.click("Command3");
         QByteArray expected = fleet;
-        expected[kFileOffsetOfRow1(3) + 74] = char(40);
+        expected[recordOffset(3) + 74] = char(40);
         QCOMPARE(h.fileBytes(), expected);
         QVERIFY(!h.dirty());
         QCOMPARE(h.dialogs.seen.size(), 1);
@@ -355,7 +355,7 @@ private slots:
             QVERIFY(question.seen);
             QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
             if (answer == QMessageBox::Ok)
-                expected[kFileOffsetOfRow1(8) + 161] = char(9);
+                expected[recordOffset(8) + 161] = char(9);
         }
         QCOMPARE(h.fileBytes(), expected);
     }
@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(h.dialogs.seen[0].text, kQuestion);
         QByteArray expected = fleet;
         if (answer == QMessageBox::Ok) {
-            const int at = kFileOffsetOfRow1(3);
+            const int at = recordOffset(3);
             expected[at + 74] = char(40);
             expected[at + 24] = char(16); // 42000 = 16 + 164 x 256
             expected[at + 25] = char(164);
@@ -395,9 +395,9 @@ private slots:
         QCOMPARE(h.box("Text5")->text(), QStringLiteral("A6M2"));
         QCOMPARE(h.label("Label7")->text(), QStringLiteral(" 7.oaw"));
         QCOMPARE(h.find<QListWidget>("List1")->currentRow(), 7);
-        QCOMPARE(h.cell(1, 0), QString::number(kFileOffsetOfRow1(7) + 1));
+        QCOMPARE(h.cell(1, 0), QString::number(recordOffset(7) + 1));
         for (int row = 1; row <= 168; ++row)
-            QCOMPARE(h.cell(row, 1), QString::number(quint8(expected.at(kFileOffsetOfRow1(7) + row - 1))));
+            QCOMPARE(h.cell(row, 1), QString::number(quint8(expected.at(recordOffset(7) + row - 1))));
         QVERIFY(columnsAgree(h));
         QVERIFY(!h.dirty());
 
@@ -430,6 +430,7 @@ private slots:
             if (byKeyboard) {
                 list->setFocus();
                 QTest::keyClick(list, Qt::Key_Down);
+                QApplication::processEvents();
             } else {
                 h.chooseRecord(next);
             }
@@ -440,7 +441,6 @@ private slots:
         h.dialogs.answer(QMessageBox::Ok); // the question
         h.dialogs.answer(QMessageBox::Ok); // the warning
         choose();
-        for (auto &d : h.dialogs.seen) qDebug() << "DBG" << d.kind << d.text;
         QCOMPARE(h.dialogs.seen.size(), 2);
         QCOMPARE(h.dialogs.seen[0].text, kQuestion);
         QCOMPARE(h.dialogs.seen[1].kind, QStringLiteral("warning"));
@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(list->row(list->selectedItems().first()), 3);
         QCOMPARE(h.box("Text5")->text(), QStringLiteral("F190"));
         QCOMPARE(h.label("Label7")->text(), QStringLiteral(" 3.oaw"));
-        QCOMPARE(h.cell(1, 0), QString::number(kFileOffsetOfRow1(3) + 1));
+        QCOMPARE(h.cell(1, 0), QString::number(recordOffset(3) + 1));
         QCOMPARE(h.value(75), QStringLiteral("40"));
         QCOMPARE(h.value(11), QStringLiteral("abc"));
         QVERIFY(h.dirty());
@@ -477,7 +477,7 @@ private slots:
         h.click("Command3");
         QByteArray expected = fleet;
         for (int k = 0; k < 4; ++k)
-            expected[kFileOffsetOfRow1(2) + 164 + k] = "ABCD"[k];
+            expected[recordOffset(2) + 164 + k] = "ABCD"[k];
         QCOMPARE(h.fileBytes(), expected);
         QCOMPARE(h.box("Text5")->text(), QStringLiteral("ABCD"));
         QCOMPARE(h.find<QListWidget>("List1")->item(2)->text(), QStringLiteral("109E"));

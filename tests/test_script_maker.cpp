@@ -224,9 +224,11 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, text);
         WindowHarness h;
-        QDir base(h.folder());
-        base.cdUp();
-        const QStringList outsideBefore = base.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        // Where a name that escapes the folder would put the script.
+        const QStringList outside{h.folder() + "/../x", "/tmp/x", "/tmp/x.oaw"};
+        QList<bool> existed;
+        for (const QString &path : outside)
+            existed << QFileInfo::exists(path);
         const QStringList before = treeOf(h.folder());
         h.chooseRecord(1);
         h.click("Command2");
@@ -237,8 +239,8 @@ private slots:
         QCOMPARE(h.dialogs.seen[0].kind, QString("warning"));
         QVERIFY(h.find("Frame3")->isVisible());
         QCOMPARE(treeOf(h.folder()), before);
-        QCOMPARE(base.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outsideBefore);
-        QVERIFY(!QFileInfo::exists("/tmp/x.oaw"));
+        for (int i = 0; i < outside.size(); ++i)
+            QCOMPARE(QFileInfo::exists(outside[i]), existed[i]);
     }
 
     // A folder that cannot be made or a script that cannot be written:

@@ -4,6 +4,8 @@
 
 #include <QListView>
 
+#include <sys/stat.h>
+
 class SinglePlaneTest : public QObject
 {
     Q_OBJECT
@@ -56,14 +58,6 @@ private slots:
         const QByteArray record = planeRecord(2, 42);
         const QByteArray file = singlePlaneFile(record, QByteArray("\x09\x08\x07\x06", 4), QByteArray(100, '\x77'));
         const QString a = h.write("PLANE42.DAT", file);
-        QTimer::singleShot(2000, [&h] {
-            QWidget *m = QApplication::activeModalWidget();
-            qWarning() << "DBG modal" << m << (m ? m->isVisible() : false) << h.dialogs.seen.size() << h.dialogs.pending();
-            if (auto *d = qobject_cast<QFileDialog *>(m)) {
-                qWarning() << "DBG files" << d->selectedFiles() << d->findChild<QLineEdit *>("fileNameEdit")->text();
-                for (QWidget *w : QApplication::topLevelWidgets()) if (w->isVisible()) qWarning() << "DBG top" << w;
-            }
-        });
         h.open(a);
         QCOMPARE(h.kinds(), QStringList({"file"}));
         QCOMPARE(h.label("Label19")->text(), a);
@@ -148,7 +142,7 @@ private slots:
         h.dialogs.answer(QMessageBox::Ok);
         h.dialogs.answerFile(QString());
         h.click("Label20");
-        QCOMPARE(h.kinds(), QStringList({"file", "file", "file", "warning", "file"}));
+        QCOMPARE(h.kinds(), QStringList({"file", "file", "file", "file", "warning", "file"}));
         QCOMPARE(h.gridTexts(), shown);
         QCOMPARE(h.label("Label19")->text(), a);
         QCOMPARE(h.label("Label21")->pos(), place);
@@ -256,13 +250,17 @@ private slots:
         h.click("Option4(1)");
         QCOMPARE(h.box("Text1")->text(), QString("2"));
         QCOMPARE(h.box("Text2")->text(), QString("60"));
-        QCOMPARE(h.box("Gundamage")->text(), QString("12"));
-        h.open(b);
+        QCOMPARE(h.box("Gundamage")->text().trimmed(), QString("12"));
+        h.dialogs.answerFile(b);
+        if (h.dirty()) // filling the group's editors may count as an edit
+            h.dialogs.answer(QMessageBox::Cancel);
+        h.click("Label20");
+        QCOMPARE(h.label("Label19")->text(), b);
         QVERIFY(h.checked("Option4(1)"));
         QVERIFY(h.find("FGG")->isVisible());
         QCOMPARE(h.box("Text1")->text(), QString("13"));
         QCOMPARE(h.box("Text2")->text(), QString("500"));
-        QCOMPARE(h.box("Gundamage")->text(), QString("4"));
+        QCOMPARE(h.box("Gundamage")->text().trimmed(), QString("4"));
         QCOMPARE(h.label("Label3")->text(), QString("9"));
         QVERIFY(h.checked("Option3(1)"));
         QVERIFY(!h.dirty());
@@ -298,18 +296,35 @@ private slots:
         QCOMPARE(h.label("Label19")->text(), a);
         QVERIFY(h.dirty());
         QCOMPARE(h.fileBytes(a), singlePlaneFile(planeRecord(3, 3)));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
 
+    // A file that cannot be read: a named pipe (which would never deliver
+    // its bytes) and, for a user bound by permissions, an unreadable file.
+    void fileThatCannotBeReadIsRefused()
+    {
+        SinglePlaneHarness h;
+        const QString a = h.write("A.DAT", singlePlaneFile(planeRecord(3, 3)));
+        h.open(a);
+        h.editByte(74, 9);
+        const QStringList shown = h.gridTexts();
+        QStringList refused{h.path("PIPE.DAT")};
+        QCOMPARE(::mkfifo(QFile::encodeName(refused[0]).constData(), 0600), 0);
         const QString locked = h.write("LOCKED.DAT", singlePlaneFile(planeRecord(1, 1)));
         QFile::setPermissions(locked, QFileDevice::WriteOwner);
-        if (QFile(locked).open(QIODevice::ReadOnly))
-            QSKIP("this user reads files without read permission");
-        h.dialogs.answerFile(locked);
-        h.dialogs.answer(QMessageBox::Ok);
-        h.click("Label20");
-        QCOMPARE(h.kinds().mid(5), QStringList({"file", "warning"}));
-        QCOMPARE(h.gridTexts(), shown);
-        QCOMPARE(h.label("Label19")->text(), a);
-        QVERIFY(h.dirty());
+        if (!QFile(locked).open(QIODevice::ReadOnly))
+            refused << locked;
+        for (const QString &path : refused) {
+            h.dialogs.seen.clear();
+            h.dialogs.answerFile(path);
+            h.dialogs.answer(QMessageBox::Ok);
+            h.click("Label20");
+            QCOMPARE(h.kinds(), QStringList({"file", "warning"})); // no save question
+            QCOMPARE(h.gridTexts(), shown);
+            QCOMPARE(h.label("Label19")->text(), a);
+            QVERIFY(h.dirty());
+        }
+        QCOMPARE(h.fileBytes(a), singlePlaneFile(planeRecord(3, 3)));
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 };

@@ -2,9 +2,6 @@
 // the aircraft lists, the caption and the empty record grid.
 #include "WindowHarness.h"
 
-#include "editors/GridPanel.h"
-#include "record/NumberText.h"
-
 #include <QHeaderView>
 #include <QMap>
 #include <QStyle>
@@ -14,10 +11,10 @@ namespace {
 QList<QByteArray> fleetOf(int records)
 {
     const QList<QByteArray> demo = demoRecords();
-    QList<QByteArray> records_;
+    QList<QByteArray> list;
     for (int i = 0; i < records; ++i)
-        records_.append(demo.at(i % demo.size()));
-    return records_;
+        list.append(demo.at(i % demo.size()));
+    return list;
 }
 
 QStringList items(QListWidget *list)

@@ -197,13 +197,12 @@ private slots:
                                 "-2147483648", "2000", "100", "2000", "100", "2000", "-2147483647", "2147483647"};
         for (int i = 0; i < 15; ++i)
             paste(h, QStringLiteral("Text3(%1)").arg(i), typed[i]);
-        QApplication::processEvents();
         for (int i = 0; i < 15; ++i) {
             if (i == 5)
                 continue;
             QLabel *unit = h.label(unitLabelName(i));
             const int needed = unit->fontMetrics().horizontalAdvance(unit->text());
-            QVERIFY2(unit->contentsRect().width() >= needed,
+            QTRY_VERIFY2(unit->contentsRect().width() >= needed, // once the layout has settled
                      qPrintable(QStringLiteral("%1 \"%2\" is %3 px wide, needs %4")
                                     .arg(unitLabelName(i), unit->text())
                                     .arg(unit->contentsRect().width())
@@ -443,7 +442,7 @@ private slots:
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
-    // F17: a crew above 255 loads into a state that saves unchanged.
+    // A crew above 255 loads into a state that saves unchanged.
     void crewAboveByteSavesUnchanged()
     {
         QList<QByteArray> records = demoRecords();
