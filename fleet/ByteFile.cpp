@@ -60,6 +60,12 @@ QString write(const QString &path, qint64 offset, const QByteArray &bytes, Creat
             return QStringLiteral("\"%1\" no longer exists.").arg(shown(path));
         return QStringLiteral("\"%1\" cannot be opened for writing: %2.").arg(shown(path), file.errorString());
     }
+    // An in-place save writes inside the file as it was read; a file that
+    // has become shorter since is not padded out with a record in the void.
+    if (create == Create::No && file.size() < offset + bytes.size())
+        return QStringLiteral("\"%1\" has become shorter (%2 bytes) since the record was read from it.")
+            .arg(shown(path))
+            .arg(file.size());
     if (!file.seek(offset) || file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         return QStringLiteral("Writing \"%1\" failed: %2.").arg(shown(path), reason);

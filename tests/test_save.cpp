@@ -267,6 +267,7 @@ private slots:
         QTest::newRow("removed") << "removed";
         QTest::newRow("folder in its place") << "folder";
         QTest::newRow("takes no bytes") << "device full";
+        QTest::newRow("cut short since the load") << "cut short";
     }
     void fileThatCannotBeWritten()
     {
@@ -280,6 +281,8 @@ private slots:
         const QString path = h.fleetPath();
         if (obstacle == QLatin1String("read-only")) {
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        } else if (obstacle == QLatin1String("cut short")) {
+            QVERIFY(QFile::resize(path, recordOffset(3) + 100));
         } else {
             QVERIFY(QFile::remove(path));
             if (obstacle == QLatin1String("folder"))
@@ -301,10 +304,14 @@ private slots:
             QVERIFY(QDir(h.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
         else if (obstacle == QLatin1String("folder"))
             QVERIFY(QFileInfo(path).isDir());
+        else if (obstacle == QLatin1String("cut short"))
+            QCOMPARE(h.fileBytes(), fleet.left(recordOffset(3) + 100)); // not padded out
 
         // The file back as it was: the same edits save now.
         if (obstacle == QLatin1String("read-only"))
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        else if (obstacle == QLatin1String("cut short"))
+            QVERIFY(DemoFleet::writeFile(path, fleet));
         else {
             if (obstacle == QLatin1String("folder"))
                 QVERIFY(QDir(h.folder()).rmdir(QStringLiteral("planes.dat")));
