@@ -3,7 +3,7 @@
 // a gun group, typing into a performance box, and peak memory.
 //   kestrix_bench                 the whole table
 //   kestrix_bench --child fleet DIR   one fresh process: start-up in DIR, then
-//   kestrix_bench --child empty       "ms peak-kB" (an empty window: the floor)
+//   kestrix_bench --child empty|label "ms peak-kB" (an empty window: the floor; one label)
 //   kestrix_bench --loads N           start-up, N record loads and group choices, for a profiler
 #include "apps/KestrixWindow.h"
 #include "fleet/DemoFleet.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -96,15 +97,19 @@ std::unique_ptr<KestrixWindow> startFleetWindow()
     return window;
 }
 
-double startUpOnce(bool fleetWindow)
+enum class Start { Empty, Label, Fleet };
+
+double startUpOnce(Start start)
 {
     QElapsedTimer timer;
     timer.start();
     std::unique_ptr<QMainWindow> window;
-    if (fleetWindow) {
+    if (start == Start::Fleet) {
         window = startFleetWindow();
     } else {
         window = std::make_unique<QMainWindow>();
+        if (start == Start::Label) // one line of text: the toolkit loads its fonts
+            window->setCentralWidget(new QLabel(QStringLiteral("Kestrix")));
         window->resize(1280, 800);
         showUntilPainted(window.get());
     }
@@ -149,10 +154,12 @@ long peakRssKb()
 // A fresh process pays for the toolkit's first window as a user's start does.
 int childMode(const QStringList &args)
 {
-    const bool fleet = args.value(2) == QLatin1String("fleet");
-    if (fleet)
+    const QString kind = args.value(2);
+    if (kind == QLatin1String("fleet"))
         QDir::setCurrent(args.value(3));
-    const double ms = startUpOnce(fleet);
+    const double ms = startUpOnce(kind == QLatin1String("fleet") ? Start::Fleet
+                                  : kind == QLatin1String("label") ? Start::Label
+                                                                   : Start::Empty);
     std::printf("%.3f %ld\n", ms, peakRssKb());
     return 0;
 }
@@ -195,6 +202,7 @@ int main(int argc, char *argv[])
             timed(timing, [&] { list->setCurrentRow(i % list->count()); });
             auto *button = window->findChild<QRadioButton *>(QStringLiteral("Option4(%1)").arg(i % 6 + 1));
             timed(timing, [&] { button->setChecked(true); });
+            window->session().clearDirty(); // choosing a group marks the record; no question between loads
         }
         return 0;
     }
@@ -204,6 +212,7 @@ int main(int argc, char *argv[])
     DemoFleet::writeFile(large.filePath(QStringLiteral("planes.dat")), fleetOf(32767));
 
     const ChildResult emptyRuns = runChildren({QStringLiteral("empty")});
+    const ChildResult labelRuns = runChildren({QStringLiteral("label")});
     const ChildResult smallRuns = runChildren({QStringLiteral("fleet"), small.path()});
     const ChildResult largeRuns = runChildren({QStringLiteral("fleet"), large.path()});
     const Stats empty = stats(emptyRuns.ms);
@@ -233,6 +242,7 @@ int main(int argc, char *argv[])
         auto *button = window->findChild<QRadioButton *>(QStringLiteral("Option4(%1)").arg(i % 6 + 1));
         timed(group, [&] { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2)); });
     }
+    const double firstGroup = group.painted.front(); // the group frames' first display
 
     auto *box = window->findChild<QLineEdit *>(QStringLiteral("Text3(3)"));
     box->setFocus();
@@ -251,17 +261,20 @@ int main(int argc, char *argv[])
     std::printf("|%s|%s|%s|%s|%s|\n", "----------------------------------------------", "-----------",
                 "-----------", "-----------", "-------");
     printRow("start-up, empty QMainWindow (floor)", empty);
+    printRow("start-up, QMainWindow with one label", stats(labelRuns.ms));
     printRow("start-up, KestrixFPD, 152 records", start152);
     printRow("start-up, KestrixFPD, 32767 records", start32767);
     printRow("record load (List1 click), 152 records", stats(load.handled));
     printRow("  ... and the window painted again", stats(load.painted));
     printRow("save and reload (Command3)", stats(saveReload.handled));
     printRow("  ... and the window painted again", stats(saveReload.painted));
+    std::printf("| %-44s | %9.3f | %9s | %9s | %5d |\n", "first gun group chosen in a run, painted", firstGroup, "", "", 1);
     printRow("choose a gun group (Option4 click)", stats(group.handled));
     printRow("  ... and the window painted again", stats(group.painted));
     printRow("type one character into Text3(3)", stats(type.handled));
     printRow("  ... and the window painted again", stats(type.painted));
     printRow("peak RSS, empty QMainWindow process", memEmpty);
+    printRow("peak RSS, QMainWindow with one label", stats(labelRuns.kb));
     printRow("peak RSS, KestrixFPD process, 152 records", memFleet);
 
     const auto verdict = [](double value, double target) { return value <= target ? "met" : "MISSED"; };

@@ -32,6 +32,7 @@ std::optional<Index> readIndex(const QString &path, QString *error)
     }
     const QByteArray data = file.readAll();
     Index index;
+    index.codes.reserve(data.size() / 216 + 1);
     if (data.size() >= 2)
         index.promised = quint8(data.at(0)) + 256 * quint8(data.at(1));
     // A record is listed only when its 168 known bytes lie inside the file.
@@ -39,7 +40,7 @@ std::optional<Index> readIndex(const QString &path, QString *error)
         const qint64 start = recordPosition(i);
         if (start + Record::kKnownLength > data.size())
             break;
-        index.codes.append(CodePage::decode(data.mid(start + Record::kCodeOffset, Record::kCodeLength)));
+        index.codes.append(CodePage::decode(QByteArrayView(data).sliced(start + Record::kCodeOffset, Record::kCodeLength)));
     }
     return index;
 }

@@ -35,12 +35,12 @@ std::optional<quint8> byteFromChar(QChar c)
     return std::nullopt;
 }
 
-QString decode(const QByteArray &bytes)
+QString decode(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
     for (char byte : bytes)
-        text.append(charFromByte(quint8(byte)));
+        *out++ = charFromByte(quint8(byte));
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The single-byte code page of plane-code characters: Windows-1252.
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QtGlobal>
@@ -16,7 +17,7 @@ QChar charFromByte(quint8 byte);
 std::optional<quint8> byteFromChar(QChar c);
 
 // Decode / encode a whole text; encode fails if any character is missing.
-QString decode(const QByteArray &bytes);
+QString decode(QByteArrayView bytes);
 std::optional<QByteArray> encode(const QString &text);
 
 } // namespace CodePage
