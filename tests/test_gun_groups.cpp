@@ -26,20 +26,6 @@ void putGroup(QByteArray &record, int group, const std::array<int, 12> &bytes)
         setRow(record, base(group) + k, bytes[k]);
 }
 
-// Replaces a box's whole text in one go, as a user pasting over a selection.
-void paste(WindowHarness &h, const QString &boxName, const QString &text)
-{
-    QLineEdit *edit = h.box(boxName);
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty()) {
-        QTest::keyClick(edit, Qt::Key_Delete);
-        return;
-    }
-    QApplication::clipboard()->setText(text);
-    QTest::keySequence(edit, QKeySequence::Paste);
-}
-
 QStringList values(const WindowHarness &h)
 {
     QStringList list;
@@ -313,7 +299,7 @@ private slots:
         h.chooseRecord(0);
         h.click("Option4(2)");
         const int b = base(2);
-        paste(h, "Gundamage", text);
+        h.paste("Gundamage", text);
         QCOMPARE(h.box("Gundamage")->text(), shown);
         QCOMPARE(checkedOptions(h, "Option2"), type);
         QCOMPARE(QStringList({h.value(b + 4), h.value(b + 5)}), rows);
@@ -375,7 +361,7 @@ private slots:
         h.click("Option4(4)");
         const int b = base(4);
         for (int code = 0; code <= 30; ++code) {
-            paste(h, "Gundamage", QString::number(code));
+            h.paste("Gundamage", QString::number(code));
             const bool named = kTypeCodes.contains(code);
             QCOMPARE(checkedOptions(h, "Option2"), named ? QList<int>{code} : QList<int>{});
             QCOMPARE(h.box("Gundamage")->text(), (named ? QStringLiteral(" ") : QString()) + QString::number(code));

@@ -9,21 +9,6 @@
 
 namespace {
 
-// Replaces a box's whole text in one go, as a user pasting over a selection.
-void paste(WindowHarness &h, const QString &boxName, const QString &text)
-{
-    QLineEdit *edit = h.box(boxName);
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty()) {
-        QTest::keyClick(edit, Qt::Key_Delete);
-        return;
-    }
-    QApplication::clipboard()->setText(text);
-    QTest::keySequence(edit, QKeySequence::Paste);
-    QCOMPARE(edit->text(), text);
-}
-
 // Types one character, also one that has no key on the test keyboard.
 void typeChar(QWidget *widget, QChar c)
 {
@@ -176,7 +161,7 @@ private slots:
         const int row = 13 + 4 * box;
         const QStringList before = values(h, row, 4);
         const QString name = QStringLiteral("Text3(%1)").arg(box);
-        paste(h, name, text);
+        h.paste(name, text);
 
         QCOMPARE(values(h, row, 4), bytes.isEmpty() ? before : bytes);
         QCOMPARE(h.label(unitLabelName(box))->text(), unit.isNull() ? QString() : unit);
@@ -196,7 +181,7 @@ private slots:
         const QStringList typed{"45000", "-2147483648", "45000", "45000", "-2147483648", "0", "2000",
                                 "-2147483648", "2000", "100", "2000", "100", "2000", "-2147483647", "2147483647"};
         for (int i = 0; i < 15; ++i)
-            paste(h, QStringLiteral("Text3(%1)").arg(i), typed[i]);
+            h.paste(QStringLiteral("Text3(%1)").arg(i), typed[i]);
         for (int i = 0; i < 15; ++i) {
             if (i == 5)
                 continue;
@@ -293,7 +278,7 @@ private slots:
         QFETCH(QStringList, rows);
         WindowHarness h;
         h.chooseRecord(0);
-        paste(h, "Text8", text);
+        h.paste("Text8", text);
         QCOMPARE(values(h, 9, 2), rows);
         QVERIFY(h.dirty());
     }
@@ -420,7 +405,7 @@ private slots:
         QCOMPARE(h.box("Text7")->text(), QString(" %1").arg(high * 256 + 5));
         const QByteArray before = h.fileBytes();
 
-        paste(h, "Text7", text);
+        h.paste("Text7", text);
         QCOMPARE(values(h, 11, 2), rows);
         QVERIFY(h.dirty());
 
