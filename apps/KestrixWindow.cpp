@@ -4,12 +4,17 @@
 #include "editors/Controls.h"
 #include "editors/FlagPanel.h"
 #include "editors/GridPanel.h"
+#include "editors/ChangeMarks.h"
 #include "editors/GunGroupPanel.h"
+#include "editors/RecordView.h"
+#include "editors/UndoActions.h"
+#include "record/FieldTable.h"
+#include "record/RecordLayout.h"
 #include "editors/PerformancePanel.h"
-#include "fleet/FleetPanel.h"
-#include "fleet/SavePrompt.h"
-#include "script/ScriptMaker.h"
-#include "single/SinglePanel.h"
+#include "editors/FleetPanel.h"
+#include "editors/SavePrompt.h"
+#include "editors/ScriptMaker.h"
+#include "editors/SinglePanel.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -18,10 +23,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
     : QMainWindow(parent)
@@ -34,7 +45,78 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
         buildFleetWindow(editors);
     else
         buildSinglePlaneWindow(editors);
+    buildUndo();
+    markChangedEditors();
     resize(1280, 800);
+}
+
+void KestrixWindow::buildUndo()
+{
+    m_undo = new UndoActions(m_session, this);
+    m_undo->takeKeysFromBoxes(centralWidget());
+    auto *edit = findChild<QMenu *>(QStringLiteral("menuEdit"));
+    if (!edit) {
+        edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+        edit->setObjectName(QStringLiteral("menuEdit"));
+    }
+    edit->addAction(m_undo->undo());
+    edit->addAction(m_undo->redo());
+    connect(&m_session, &EditSession::recordRestored, this, [this] { RecordView::refresh(m_session, m_editors); });
+}
+
+void KestrixWindow::markChangedEditors()
+{
+    m_marks = new ChangeMarks(m_session, this);
+    statusBar()->addPermanentWidget(m_marks->status());
+    const auto widget = [this](const QString &name) { return findChild<QWidget *>(name); };
+    const auto fieldRows = [](const QString &name) {
+        const FieldTable::Field *field = FieldTable::find(name);
+        QList<int> rows;
+        for (int k = 0; k < field->length; ++k)
+            rows.append(field->row + k);
+        return rows;
+    };
+    m_marks->watchRows(widget(QStringLiteral("Label6")), [=] { return fieldRows(QStringLiteral("code")); });
+    m_marks->watchRows(widget(QStringLiteral("Label12")), [=] { return fieldRows(QStringLiteral("crew")); });
+    m_marks->watchRows(widget(QStringLiteral("Label2(1)")), [=] { return fieldRows(QStringLiteral("year")); });
+    for (int box = 0; box < Record::kPerformanceCount; ++box)
+        m_marks->watchRows(widget(QStringLiteral("Label4(%1)").arg(box == 0 ? 15 : box)),
+                           [=] { return fieldRows(FieldTable::performanceBox(box).name); });
+    for (int array = 0; array < Record::kFlagRowCount; ++array)
+        for (int bit = 0; bit < 8; ++bit)
+            m_marks->watch(widget(QStringLiteral("Check%1(%2)").arg(array + 1).arg(bit)), [this, array, bit] {
+                const RecordGridModel &grid = m_session.grid();
+                const int row = Record::kFlagRow1 + array;
+                return ((grid.text(row, RecordGridModel::Loaded).toInt() ^ grid.text(row, RecordGridModel::Value).toInt())
+                        >> bit) & 1;
+            });
+    const auto buddyOf = [this](const QString &boxName) -> QWidget * {
+        const QWidget *box = findChild<QWidget *>(boxName);
+        for (QLabel *label : findChildren<QLabel *>())
+            if (label->buddy() == box)
+                return label;
+        return nullptr;
+    };
+    const auto gunRows = [this](int offset, int length) {
+        QList<int> rows;
+        for (int k = 0; m_session.gunBase() != 0 && k < length; ++k)
+            rows.append(m_session.gunBase() + offset + k);
+        return rows;
+    };
+    namespace Gun = Record::Gun;
+    const std::array<std::tuple<QWidget *, int, int>, 6> gunLabels{{
+        {widget(QStringLiteral("Label1(0)")), Gun::kNumber, 1},
+        {widget(QStringLiteral("Label3")), Gun::kPosition, 1},
+        {buddyOf(QStringLiteral("Gundamage")), Gun::kType, 2},
+        {widget(QStringLiteral("Label4(0)")), Gun::kAmmunition, 2},
+        {widget(QStringLiteral("Label5")), Gun::kSound, 1},
+        {widget(QStringLiteral("smoke")), Gun::kSmoke, 1},
+    }};
+    for (const auto &[label, offset, length] : gunLabels)
+        if (label)
+            m_marks->watchRows(label, [=] { return gunRows(offset, length); });
+    if (QWidget *groups = buddyOf(QStringLiteral("Text6")))
+        m_marks->watchRows(groups, [] { return QList<int>{Record::kGunGroupCountRow}; });
 }
 
 QWidget *KestrixWindow::buildEditors()
@@ -84,7 +166,7 @@ void KestrixWindow::buildFleetWindow(QWidget *editors)
 {
     auto *central = new QWidget(this);
     m_fleet = new FleetPanel(m_session, m_editors, central);
-    m_script = new ScriptMaker(m_session, m_fleet->list(), central);
+    m_script = new ScriptMaker(m_session, central);
 
     auto *countRow = new QHBoxLayout;
     countRow->addWidget(new QLabel(QStringLiteral("Aircraft:"), central));
@@ -116,7 +198,7 @@ void KestrixWindow::buildFleetWindow(QWidget *editors)
 
     connect(m_fleet, &FleetPanel::recordLoaded, this, [this] {
         enableEditors();
-        m_script->setRecordLoaded(true);
+        m_script->setLoadedRecord(m_fleet->loadedIndex());
     });
 }
 
@@ -168,15 +250,20 @@ bool KestrixWindow::startUp()
     return true;
 }
 
-bool KestrixWindow::saveInPlace()
+bool KestrixWindow::saveInPlace(const QString &keptNote)
 {
-    return m_fleet ? m_fleet->save() : m_single->saveInPlace();
+    return m_fleet ? m_fleet->save(keptNote) : m_single->saveInPlace(keptNote);
 }
 
 void KestrixWindow::closeEvent(QCloseEvent *event)
 {
-    // Closing is never refused: Cancel skips the save, not the closing.
-    AskSaveChanges(this, m_session, [this] { return saveInPlace(); });
+    // Cancel skips the save, not the closing. A save that fails keeps the
+    // window open with the edits, so the cause can be mended and saved.
+    const auto save = [this] { return saveInPlace(kEditsKeptWindowOpen); };
+    if (AskSaveChanges(this, m_session, save) == SaveAnswer::SaveFailed) {
+        event->ignore();
+        return;
+    }
     m_session.clearDirty();
     event->accept();
 }

@@ -7,7 +7,9 @@
 
 #include <QMainWindow>
 
+class ChangeMarks;
 class FleetPanel;
+class UndoActions;
 class ScriptMaker;
 class SinglePanel;
 
@@ -30,7 +32,9 @@ private:
     QWidget *buildEditors();
     void buildFleetWindow(QWidget *editors);
     void buildSinglePlaneWindow(QWidget *editors);
-    bool saveInPlace();
+    void buildUndo();
+    void markChangedEditors();
+    bool saveInPlace(const QString &keptNote);
     void enableEditors();
 
     WindowConfig m_config;
@@ -40,4 +44,6 @@ private:
     FleetPanel *m_fleet = nullptr;
     ScriptMaker *m_script = nullptr;
     SinglePanel *m_single = nullptr;
+    UndoActions *m_undo = nullptr;
+    ChangeMarks *m_marks = nullptr;
 };

@@ -25,11 +25,12 @@ public:
     // at a time; then year and crew from column 2.
     void loadCode();
     void loadYearAndCrew();
+    // The code from a grid column's bytes (the working column after an undo).
+    void showCode(int column);
 
 private:
-    void writeCode();
-    void writeYear();
-    void writeCrew();
+    // The box's text through the field table into the record, as one edit.
+    void writeField(const char *name, QLineEdit *box);
 
     EditSession &m_session;
     QLineEdit *m_text5;

@@ -1,31 +1,12 @@
 #include "editors/FlagPanel.h"
 
 #include "fleet/EditSession.h"
+#include "record/FieldTable.h"
 #include "record/RecordLayout.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QVBoxLayout>
-
-namespace {
-
-struct FlagArray {
-    std::array<const char *, 8> captions;
-    int pairLow;  // the exclusive pair: at most one of the two is checked
-    int pairHigh;
-};
-
-const std::array<FlagArray, 4> kArrays{{
-    {{"Fighter", "Bomber", "Flyable", "Jet", "Twin engined", "Four engined", "Rocket (V1)", "German"}, 4, 5},
-    {{"British", "American", "Inline engine", "Float Plane", "Gear Back", "Gear Inwards", "Gear Outwards",
-      "Nose wheel"}, 5, 6},
-    {{"Counter rotating props", "Counter clockwise prop", "Gravity fed carburettor", "Simple Flaps",
-      "Dive bomber", "Attack plane", "Turn fighter", "Energy fighter"}, 6, 7},
-    {{"Defensive gun", "Multi crewed", "Combat flaps", "Automatic slats", "Light Armour", "Heavy armour",
-      "Fixed U/C", "Computed gunsight"}, 4, 5},
-}};
-
-} // namespace
 
 FlagPanel::FlagPanel(EditSession &session, QWidget *parent)
     : QObject(parent)
@@ -37,7 +18,7 @@ FlagPanel::FlagPanel(EditSession &session, QWidget *parent)
         auto *layout = new QVBoxLayout(frame);
         layout->setSpacing(1);
         for (int bit = 0; bit < 8; ++bit) {
-            auto *box = new QCheckBox(QString::fromLatin1(kArrays[array].captions[bit]), frame);
+            auto *box = new QCheckBox(FieldTable::flag(array, bit).label, frame);
             box->setObjectName(QStringLiteral("Check%1(%2)").arg(array + 1).arg(bit));
             layout->addWidget(box);
             m_boxes[array][bit] = box;
@@ -51,14 +32,12 @@ FlagPanel::FlagPanel(EditSession &session, QWidget *parent)
 
 void FlagPanel::boxClicked(int array, int index)
 {
-    const FlagArray &flags = kArrays[array];
-    if (m_boxes[array][index]->isChecked()) {
-        // Unchecking the partner runs its own handling first, nested.
-        if (index == flags.pairLow)
-            m_boxes[array][flags.pairHigh]->setChecked(false);
-        else if (index == flags.pairHigh)
-            m_boxes[array][flags.pairLow]->setChecked(false);
-    }
+    const FieldTable::Field &flag = FieldTable::flag(array, index);
+    const EditStep step(m_session, flag.label);
+    // Unchecking the partner of an exclusive pair runs its own handling
+    // first, nested, inside this one step.
+    if (m_boxes[array][index]->isChecked() && flag.partnerBit >= 0)
+        m_boxes[array][flag.partnerBit]->setChecked(false);
     // The boxes are the only source of the byte.
     int value = 0;
     for (int bit = 0; bit < 8; ++bit)
@@ -67,7 +46,6 @@ void FlagPanel::boxClicked(int array, int index)
     const QString text = QString::number(value);
     m_frames[array]->setTitle(text);
     m_session.writeValue(Record::kFlagRow1 + array, text);
-    m_session.setDirty();
 }
 
 void FlagPanel::loadFlags()

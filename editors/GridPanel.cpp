@@ -2,7 +2,7 @@
 
 #include "editors/Controls.h"
 #include "fleet/EditSession.h"
-#include "record/NumberText.h"
+#include "record/FieldTable.h"
 #include "record/RecordLayout.h"
 
 #include <QHeaderView>
@@ -78,6 +78,12 @@ GridPanel::GridPanel(EditSession &session, QWidget *parent)
     layout->addWidget(m_command1);
 
     connect(m_grid, &QTableView::clicked, this, &GridPanel::gridClicked);
+    // Moved by the keyboard off the box's rows, the box goes with its text.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!editableRow(current.row() + 1))
+                    m_text4->hide();
+            });
     onEnter(m_text4, [this] { confirmValue(); });
     connect(m_command1, &QPushButton::clicked, this, [this] { jumpTo(Record::kDamageFirstRow); });
     connect(&session, &EditSession::jumpRequested, this, &GridPanel::jumpTo);
@@ -119,16 +125,25 @@ void GridPanel::gridClicked()
     m_text4->selectAll();
 }
 
+void GridPanel::hideEditBox()
+{
+    m_text4->hide();
+}
+
 void GridPanel::confirmValue()
 {
     m_grid->setEnabled(true);
     const int row = m_grid->currentIndex().row() + 1;
-    if (row < Record::kFirstRow)
+    // The box writes only into one of its own rows, and only while it shows.
+    if (!editableRow(row) || m_text4->isHidden()) {
+        m_text4->hide();
         return;
+    }
     const QString text = m_text4->text();
     // The grid never takes a value that a save would refuse.
-    const std::optional<double> number = Number::DecimalNumber(text);
-    if (!number || *number != std::floor(*number) || *number < 0 || *number > 255) {
+    const FieldTable::Field &field = *FieldTable::find(QStringLiteral("row_%1").arg(row));
+    const FieldTable::Encoded encoded = FieldTable::encode(field, text, {});
+    if (!encoded.ok()) {
         QMessageBox::warning(this, QStringLiteral("Byte value"),
                              QStringLiteral("\"%1\" is not a whole number from 0 to 255.\n"
                                             "Row %2 keeps its value \"%3\"; type a number from 0 to 255.")
@@ -137,7 +152,9 @@ void GridPanel::confirmValue()
                                  .arg(m_session.value(row)));
         return;
     }
-    m_session.writeValue(row, text);
+    {
+        const EditStep step(m_session, field.label);
+        m_session.writeValues(encoded.writes);
+    }
     m_text4->hide();
-    m_session.setDirty();
 }

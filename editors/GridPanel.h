@@ -23,6 +23,10 @@ public:
     // the current row and the cells stay as they are.
     void jumpTo(int row);
 
+    // Hides the edit box and drops a text typed but not confirmed.
+    void hideEditBox();
+    QLineEdit *editBox() const { return m_text4; }
+
     // Column widths in pixels: the twips widths 390/320/320/1200/320 scaled
     // by one factor so that every cell text the grid holds shows in full.
     static std::array<int, 5> columnWidths(const QFontMetrics &metrics);

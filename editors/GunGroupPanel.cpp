@@ -2,6 +2,7 @@
 
 #include "editors/Controls.h"
 #include "fleet/EditSession.h"
+#include "record/FieldTable.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 
@@ -27,18 +28,9 @@ const std::array<const char *, 14> kPositions{
     "None", "Wing", "Nose", "Tail", "Top Turret", "Rear cabin", "Top", "Ventral Rear",
     "Ventral Front", "Ball Turret", "Left Waist", "Right waist", "Nose (flexible)", "Front Turret"};
 
-struct GunType {
-    int code;
-    const char *caption;
-    int soundPreset; // -1: the sound stays as it is
-};
-const std::array<GunType, 5> kTypes{{
-    {0, "None", -1},
-    {2, "30 cal/7.9 mm MG", 0},
-    {4, "50cal/13mm MG", 1},
-    {12, "20 mm Cannon", 2},
-    {24, "30mm Cannon", 3},
-}};
+// The type buttons' captions, in the order of FieldTable::gunTypeCodes().
+const std::array<const char *, 5> kTypeCaptions{
+    "None", "30 cal/7.9 mm MG", "50cal/13mm MG", "20 mm Cannon", "30mm Cannon"};
 
 const std::array<const char *, 6> kSounds{
     "30 cal/7.9 mm MG", "50cal/13mm MG", "20 mm Cannon", "30mm Cannon", "Heavy slow", "Heavy very slow"};
@@ -128,9 +120,11 @@ GunGroupPanel::GunGroupPanel(EditSession &session, int soundOptions, QWidget *pa
     damageRow->addWidget(m_gundamage);
     fgcLayout->addLayout(damageRow);
     m_option2 = new QButtonGroup(this);
-    for (const GunType &type : kTypes)
-        fgcLayout->addWidget(makeOption(QStringLiteral("Option2(%1)").arg(type.code),
-                                        QString::fromLatin1(type.caption), m_option2, type.code, m_fgc));
+    for (int k = 0; k < int(kTypeCaptions.size()); ++k) {
+        const int code = FieldTable::gunTypeCodes()[k];
+        fgcLayout->addWidget(makeOption(QStringLiteral("Option2(%1)").arg(code),
+                                        QString::fromLatin1(kTypeCaptions[k]), m_option2, code, m_fgc));
+    }
     fgcLayout->addStretch();
 
     // FGS: the sound buttons.
@@ -170,21 +164,22 @@ GunGroupPanel::GunGroupPanel(EditSession &session, int soundOptions, QWidget *pa
     connect(m_label3, &CaptionLabel::captionChanged, this, [this](const QString &caption) {
         if (!groupChosen())
             return;
+        const EditStep step(m_session, gunField("position").label);
         m_session.writeValue(m_session.gunBase() + Gun::kPosition, caption);
-        m_session.setDirty();
     });
     connect(m_label5, &CaptionLabel::captionChanged, this, [this](const QString &caption) {
         if (!groupChosen())
             return;
+        const EditStep step(m_session, gunField("sound").label);
         m_session.writeValue(m_session.gunBase() + Gun::kSound, caption);
-        m_session.setDirty();
     });
 
     const auto writeCount = [this] {
         if (!groupChosen())
             return;
-        m_session.writeValue(m_session.gunBase() + Gun::kNumber, NumberText(LeadingNumber(m_text1->text())));
-        m_session.setDirty();
+        const FieldTable::Field &field = gunField("number");
+        const EditStep step(m_session, field.label, m_text1->objectName());
+        m_session.writeValues(FieldTable::encode(field, m_text1->text(), {}).writes);
     };
     connect(m_text1, &QLineEdit::textChanged, this, writeCount);
     onEnter(m_text1, writeCount);
@@ -196,6 +191,8 @@ GunGroupPanel::GunGroupPanel(EditSession &session, int soundOptions, QWidget *pa
     onKeyPress(m_gundamage, [this](int code) {
         if (!groupChosen())
             return;
+        // Enter alone is no edit unless it picks a type.
+        const EditStep step(m_session, gunField("type").label, m_gundamage->objectName(), false);
         selectTypeForDamage(m_gundamage->text()); // the text before the key is applied
         if (code == kEnterCode)
             writeDamage();
@@ -204,8 +201,9 @@ GunGroupPanel::GunGroupPanel(EditSession &session, int soundOptions, QWidget *pa
     connect(m_smoke, &QCheckBox::stateChanged, this, &GunGroupPanel::smokeChanged);
 
     const auto writeGroupCount = [this] {
-        m_session.writeValue(Record::kGunGroupCountRow, NumberText(LeadingNumber(m_text6->text())));
-        m_session.setDirty();
+        const FieldTable::Field &field = *FieldTable::find(u"gun_group_count");
+        const EditStep step(m_session, field.label, m_text6->objectName());
+        m_session.writeValues(FieldTable::encode(field, m_text6->text(), {}).writes);
     };
     connect(m_text6, &QLineEdit::textChanged, this, writeGroupCount);
     onEnter(m_text6, writeGroupCount);
@@ -236,6 +234,17 @@ void GunGroupPanel::refillChosenGroup()
         chooseGroup(m_session.gunGroup());
 }
 
+void GunGroupPanel::showChosenGroup()
+{
+    if (groupChosen())
+        fillGroup(m_session.gunBase());
+}
+
+const FieldTable::Field &GunGroupPanel::gunField(const char *part) const
+{
+    return *FieldTable::find(QStringLiteral("gun_%1.%2").arg(m_session.gunGroup()).arg(QLatin1String(part)));
+}
+
 void GunGroupPanel::selectOnly(QButtonGroup *group, const QString &codeText)
 {
     // A stored code without a button shows no button selected.
@@ -256,11 +265,19 @@ void GunGroupPanel::chooseGroup(int group)
     m_session.chooseGunGroup(group);
     const int base = m_session.gunBase();
     m_session.jumpTo(base);
+    fillGroup(base);
 
+    m_text2->show();
+    for (QWidget *frame : {m_fgg, m_fgc, m_fgs})
+        frame->show();
+}
+
+void GunGroupPanel::fillGroup(int base)
+{
     // The editors' write-backs run as for a user's edit, but the group's
     // stored bytes must stay as they are: the type button's sound preset and
     // the damage split would otherwise change rows b+8 and b+5.
-    m_session.setWritesHeld(true);
+    const HeldWrites held(m_session);
     setBoxText(m_text1, m_session.value(base + Gun::kNumber));
     m_label3->setCaption(m_session.value(base + Gun::kPosition));
     selectOnly(m_option1, m_label3->caption());
@@ -280,35 +297,27 @@ void GunGroupPanel::chooseGroup(int group)
     } else {
         m_smoke->setCheckState(Qt::PartiallyChecked); // a value the box has no state for
     }
-    m_session.setWritesHeld(false);
-
-    m_text2->show();
-    for (QWidget *frame : {m_fgg, m_fgc, m_fgs})
-        frame->show();
 }
 
 void GunGroupPanel::chooseType(int code)
 {
     if (!groupChosen())
         return;
+    // A chosen type is an edit of the record even when the sound stays.
+    const EditStep step(m_session, gunField("type").label);
     setBoxText(m_gundamage, u' ' + QString::number(code));
     m_session.writeValue(m_session.gunBase() + Gun::kType, QString::number(code));
-    for (const GunType &type : kTypes)
-        if (type.code == code && type.soundPreset >= 0) {
-            if (QAbstractButton *sound = m_option3->button(type.soundPreset))
-                sound->setChecked(true);
-        }
-    // A chosen type is an edit of the record even when the sound stays.
-    m_session.setDirty();
+    if (QAbstractButton *sound = m_option3->button(FieldTable::soundPreset(code)))
+        sound->setChecked(true);
 }
 
 void GunGroupPanel::selectTypeForDamage(const QString &text)
 {
     deselectAll(m_option2);
     const double value = LeadingNumber(text);
-    for (const GunType &type : kTypes)
-        if (value == type.code) {
-            m_option2->button(type.code)->setChecked(true); // runs chooseType, nested
+    for (const int code : FieldTable::gunTypeCodes())
+        if (value == code) {
+            m_option2->button(code)->setChecked(true); // runs chooseType, nested
             return;
         }
 }
@@ -317,17 +326,15 @@ void GunGroupPanel::damageChanged()
 {
     if (!groupChosen())
         return;
+    // A typed damage is an edit of the record, with or without a type button.
+    const EditStep step(m_session, gunField("type").label, m_gundamage->objectName());
     selectTypeForDamage(m_gundamage->text());
     writeDamage(); // reads the text again: the type button may have changed it
-    // A typed damage is an edit of the record, with or without a type button.
-    m_session.setDirty();
 }
 
 void GunGroupPanel::writeDamage()
 {
-    const Number::Split16 damage = Number::SplitWord(LeadingNumber(m_gundamage->text()));
-    m_session.writeValue(m_session.gunBase() + Gun::kType, NumberText(damage.low));
-    m_session.writeValue(m_session.gunBase() + Gun::kType + 1, NumberText(damage.high));
+    m_session.writeValues(FieldTable::splitWord(m_session.gunBase() + Gun::kType, LeadingNumber(m_gundamage->text())));
 }
 
 void GunGroupPanel::writeAmmunition()
@@ -335,10 +342,9 @@ void GunGroupPanel::writeAmmunition()
     const QString text = m_text2->text();
     if (text.isEmpty() || !groupChosen()) // emptied before a group is filled in
         return;
-    const Number::Split16 ammunition = Number::SplitWord(Number::Floor(LeadingNumber(text)));
-    m_session.writeValue(m_session.gunBase() + Gun::kAmmunition, NumberText(ammunition.low));
-    m_session.writeValue(m_session.gunBase() + Gun::kAmmunition + 1, NumberText(ammunition.high));
-    m_session.setDirty();
+    const FieldTable::Field &field = gunField("ammunition");
+    const EditStep step(m_session, field.label, m_text2->objectName());
+    m_session.writeValues(FieldTable::encode(field, text, {}).writes);
 }
 
 void GunGroupPanel::smokeChanged(int state)
@@ -346,7 +352,7 @@ void GunGroupPanel::smokeChanged(int state)
     if (state == Qt::PartiallyChecked || !groupChosen())
         return;
     m_smoke->setTristate(false); // once chosen, the box only has its two states
+    const EditStep step(m_session, gunField("smoke").label);
     m_session.writeValue(m_session.gunBase() + Gun::kSmoke, state == Qt::Checked ? QStringLiteral("1")
                                                                                 : QStringLiteral("0"));
-    m_session.setDirty();
 }

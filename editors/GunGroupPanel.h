@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+namespace FieldTable { struct Field; }
 class CaptionLabel;
 class EditSession;
 class QButtonGroup;
@@ -35,9 +36,13 @@ public:
     void resetChoice();
     // Fills the panel again from the chosen group, if one is chosen.
     void refillChosenGroup();
+    // Shows the chosen group's values again, changing nothing else.
+    void showChosenGroup();
 
 private:
     void chooseGroup(int group);
+    void fillGroup(int base);
+    const FieldTable::Field &gunField(const char *part) const;
     void chooseType(int code);
     void damageChanged();
     void selectTypeForDamage(const QString &text);

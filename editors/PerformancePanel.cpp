@@ -2,6 +2,7 @@
 
 #include "editors/Controls.h"
 #include "fleet/EditSession.h"
+#include "record/FieldTable.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 #include "record/UnitText.h"
@@ -9,7 +10,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
-#include <cmath>
 
 namespace {
 
@@ -59,8 +59,8 @@ PerformancePanel::PerformancePanel(EditSession &session, const QString &box13Lab
         onEnter(box, [this, i] {
             if (m_boxes[i]->text() == QLatin1String("-"))
                 return;
+            const EditStep step(m_session, FieldTable::performanceBox(i).label, m_boxes[i]->objectName());
             writeRows(i);
-            m_session.setDirty();
         });
         onClick(box, [this, i] { m_session.jumpTo(Record::performanceRow(i)); });
     }
@@ -81,33 +81,23 @@ void PerformancePanel::boxChanged(int i)
     const QString unit = UnitText::forBox(i, Number::LeadingNumber(text));
     if (!unit.isNull())
         m_units[i]->setCaption(unit);
+    const EditStep step(m_session, FieldTable::performanceBox(i).label, m_boxes[i]->objectName());
     writeRows(i);
-    m_session.setDirty();
 }
 
 void PerformancePanel::writeRows(int i)
 {
     // The bytes take the whole text; one that is no 32-bit number leaves
     // the rows as they are.
-    const std::optional<qint32> value = Number::Int32Value(m_boxes[i]->text());
-    if (!value)
-        return;
-    const std::array<quint8, 4> bytes = Number::Int32Bytes(*value);
-    for (int k = 0; k < 4; ++k)
-        m_session.writeValue(Record::performanceRow(i) + k, Number::NumberText(bytes[k]));
+    const FieldTable::Field &field = FieldTable::performanceBox(i);
+    m_session.writeValues(FieldTable::encode(field, m_boxes[i]->text(), m_session.rowValues()).writes);
 }
 
 void PerformancePanel::loadValues()
 {
-    for (int i = 0; i < 15; ++i) {
-        std::array<quint8, 4> bytes{};
-        for (int k = 0; k < 4; ++k) {
-            // Each byte contributes its lowest 8 bits.
-            const double cell = std::floor(m_session.value(Record::performanceRow(i) + k).toDouble());
-            bytes[k] = quint8(qint64(cell) & 0xFF);
-        }
-        setBoxText(m_boxes[i], Number::NumberText(Number::Int32FromBytes(bytes)));
-    }
+    const FieldTable::RowValues rows = m_session.rowValues();
+    for (int i = 0; i < 15; ++i)
+        setBoxText(m_boxes[i], Number::NumberText(FieldTable::int32Value(rows, Record::performanceRow(i))));
 }
 
 void PerformancePanel::loadUnitTexts()

@@ -3,16 +3,106 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ByteFile {
 namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes all of bytes at offset; false with errno set when it stops part way.
+bool writeAllAt(int fd, qint64 offset, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool readAllAt(int fd, qint64 offset, QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+QString nothingWritten(const QString &message)
+{
+    return message + QStringLiteral("\nNothing was written.");
+}
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() { if (m_fd >= 0) ::close(m_fd); }
+    int get() const { return m_fd; }
+    // Closes now, so a failure to close is seen; false with errno set.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
 
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
 
-} // namespace
+QString reason(const QFileDevice &file)
+{
+    const QString text = file.errorString();
+    const int error = errno;
+    if (!text.isEmpty() && !text.contains(QLatin1String("Unknown error"), Qt::CaseInsensitive))
+        return text;
+    return error != 0 ? systemReason(error) : QStringLiteral("the system gave no reason");
+}
+
+QString notRegularFile(const QString &path)
+{
+    const QFileInfo info(path); // follows links, so a link to a pipe or a device is seen as one
+    if (!info.exists())
+        return QStringLiteral("\"%1\" does not exist.").arg(shown(path));
+    if (!info.isFile())
+        return QStringLiteral("\"%1\" is not a regular file (it is a folder, a named pipe or a device).")
+            .arg(shown(path));
+    return {};
+}
 
 std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length, QString *error)
 {
@@ -25,7 +115,7 @@ std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(shown(path), file.errorString());
+        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(shown(path), reason(file));
         return std::nullopt;
     }
     if (file.size() < offset + length) {
@@ -43,36 +133,75 @@ std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length
     }
     QByteArray bytes = file.read(length);
     if (bytes.size() != length) {
-        *error = QStringLiteral("\"%1\" could not be read in full: %2.").arg(shown(path), file.errorString());
+        *error = QStringLiteral("\"%1\" could not be read in full: %2.").arg(shown(path), reason(file));
         return std::nullopt;
     }
     return bytes;
 }
 
-QString write(const QString &path, qint64 offset, const QByteArray &bytes, Create create)
+QString writeInPlace(const QString &path, qint64 offset, const QByteArray &bytes)
 {
-    QFile file(path);
-    QIODevice::OpenMode mode = QIODevice::ReadWrite;
-    if (create == Create::No)
-        mode |= QIODevice::ExistingOnly;
-    if (!file.open(mode)) {
-        if (create == Create::No && !QFileInfo::exists(path))
-            return QStringLiteral("\"%1\" no longer exists.").arg(shown(path));
-        return QStringLiteral("\"%1\" cannot be opened for writing: %2.").arg(shown(path), file.errorString());
+    const QByteArray name = QFile::encodeName(path);
+    FileDescriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return nothingWritten(QStringLiteral("\"%1\" no longer exists.").arg(shown(path)));
+        return nothingWritten(QStringLiteral("\"%1\" cannot be opened for writing: %2.").arg(shown(path), systemReason(errno)));
     }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return nothingWritten(QStringLiteral("\"%1\" is not a regular file.").arg(shown(path)));
     // An in-place save writes inside the file as it was read; a file that
     // has become shorter since is not padded out with a record in the void.
-    if (create == Create::No && file.size() < offset + bytes.size())
-        return QStringLiteral("\"%1\" has become shorter (%2 bytes) since the record was read from it.")
+    if (status.st_size < offset + bytes.size())
+        return nothingWritten(QStringLiteral("\"%1\" has become shorter (%2 bytes) since the record was read from it.")
             .arg(shown(path))
-            .arg(file.size());
-    if (!file.seek(offset) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        return QStringLiteral("Writing \"%1\" failed: %2.").arg(shown(path), reason);
+            .arg(qint64(status.st_size)));
+    QByteArray original(bytes.size(), '\0');
+    if (!readAllAt(fd.get(), offset, original))
+        return nothingWritten(QStringLiteral("\"%1\" cannot be read before writing: %2.").arg(shown(path), systemReason(errno)));
+
+    if (writeAllAt(fd.get(), offset, bytes) && ::fsync(fd.get()) == 0 && fd.close())
+        return {};
+    const QString cause = systemReason(errno);
+    const QString failed = QStringLiteral("Writing \"%1\" failed: %2.").arg(shown(path), cause);
+    if (fd.get() >= 0 && writeAllAt(fd.get(), offset, original) && ::fsync(fd.get()) == 0)
+        return failed + QStringLiteral("\nThe bytes that were there have been written back: the file is as it was.");
+    return failed
+        + QStringLiteral("\nPutting the bytes that were there back failed too (%1): bytes %2 to %3 of the file "
+                         "may be changed.")
+              .arg(systemReason(errno))
+              .arg(offset)
+              .arg(offset + bytes.size() - 1);
+}
+
+QString writeWhole(const QString &path, const std::function<QString(QIODevice &)> &produce)
+{
+    // Written beside the target and renamed over it only when all of it is
+    // on disk: never a partial file, and a replaced file stays whole on failure.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("\"%1\" cannot be written: %2.").arg(shown(path), reason(file));
+    const QString problem = produce(file);
+    if (!problem.isEmpty()) {
+        file.cancelWriting();
+        return problem;
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("Writing \"%1\" failed: %2.").arg(shown(path), file.errorString());
+    // commit() alone can report success for data its buffer never got out:
+    // the flush is checked first.
+    errno = 0;
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString cause = reason(file);
+        file.cancelWriting();
+        return QStringLiteral("Writing \"%1\" failed: %2.").arg(shown(path), cause);
+    }
+    if (::fsync(file.handle()) != 0) {
+        const QString cause = systemReason(errno);
+        file.cancelWriting();
+        return QStringLiteral("Writing \"%1\" failed: %2.").arg(shown(path), cause);
+    }
+    if (!file.commit())
+        return QStringLiteral("Writing \"%1\" failed: %2.").arg(shown(path), reason(file));
     return {};
 }
 

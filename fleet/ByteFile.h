@@ -1,22 +1,42 @@
 #pragma once
-// Positioned reads and writes of raw bytes. Each call opens the file, does
-// its work and closes it again; nothing is held open between user actions.
+// Positioned reads and writes of raw bytes, and whole-file writes. Each call
+// opens the file, does its work and closes it again; nothing is held open
+// between user actions. Every message names the operating system's cause.
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QFileDevice;
+class QIODevice;
+
 namespace ByteFile {
+
+// Why a file is refused before it is opened: it is missing, or it is no
+// regular file (a named pipe or a device would never end, or never answer).
+// Links are followed. Empty when the path is a regular file.
+QString notRegularFile(const QString &path);
 
 // length bytes from offset; nothing (and a message in *error) when the file
 // cannot be read or ends before offset + length.
 std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length, QString *error);
 
-enum class Create { No, Yes };
+// Writes bytes at offset inside an existing file without changing its
+// length or any other byte, then syncs it to disk. A write that stops part
+// way puts the bytes that were there back. Returns an empty text on
+// success, else what happened, including whether the file is as it was.
+QString writeInPlace(const QString &path, qint64 offset, const QByteArray &bytes);
 
-// Writes bytes at offset without truncating: every other byte of the file
-// keeps its value. The bytes go out in one positioned write, which is then
-// checked. Returns an empty text on success, else what went wrong.
-QString write(const QString &path, qint64 offset, const QByteArray &bytes, Create create);
+// Writes a whole file that appears complete or not at all: produce writes
+// the content into the device; a file it replaces keeps its old content
+// when anything fails. Returns an empty text on success.
+QString writeWhole(const QString &path, const std::function<QString(QIODevice &)> &produce);
+
+// The reason a file operation failed, with the system's words for it.
+QString reason(const QFileDevice &file);
+
+// A path as the user knows it.
+QString shown(const QString &path);
 
 } // namespace ByteFile

@@ -1,5 +1,6 @@
 #include "fleet/FleetFile.h"
 
+#include "fleet/ByteFile.h"
 #include "record/CodePage.h"
 #include "record/RecordLayout.h"
 
@@ -15,34 +16,58 @@ QString findIn(const QDir &folder)
     for (const QString &name : {QStringLiteral("PLANES.DAT"), wanted})
         if (QFileInfo(folder.filePath(name)).isFile())
             return folder.filePath(name);
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList names = folder.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     for (const QString &name : names)
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return folder.filePath(name);
     return {};
 }
 
-std::optional<Index> readIndex(const QString &path, QString *error)
+Index readIndex(QIODevice &device)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("\"%1\" cannot be read: %2.")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray data = file.readAll();
     Index index;
-    index.codes.reserve(data.size() / 216 + 1);
-    if (data.size() >= 2)
-        index.promised = quint8(data.at(0)) + 256 * quint8(data.at(1));
+    const QByteArray header = device.read(2);
+    if (header.size() == 2)
+        index.promised = quint8(header.at(0)) + 256 * quint8(header.at(1));
     // A record is listed only when its 168 known bytes lie inside the file.
-    for (qint64 i = 0; i < index.promised; ++i) {
-        const qint64 start = recordPosition(i);
-        if (start + Record::kKnownLength > data.size())
+    const qint64 size = device.size();
+    qint64 listed = 0;
+    while (listed < index.promised && recordPosition(listed) + Record::kKnownLength <= size)
+        ++listed;
+    index.codes.reserve(listed);
+    // Records are read a few hundred at a time, codes taken from each.
+    constexpr qint64 kPiece = 256;
+    for (qint64 first = 0; first < listed; first += kPiece) {
+        const qint64 count = std::min(kPiece, listed - first);
+        const qint64 start = recordPosition(first);
+        const qint64 length = (count - 1) * kRecordLength + Record::kKnownLength;
+        if (!device.seek(start))
             break;
-        index.codes.append(CodePage::decode(QByteArrayView(data).sliced(start + Record::kCodeOffset, Record::kCodeLength)));
+        const QByteArray piece = device.read(length);
+        for (qint64 k = 0; k < count; ++k) {
+            const qint64 at = k * kRecordLength + Record::kCodeOffset;
+            if (at + Record::kCodeLength > piece.size())
+                return index;
+            index.codes.append(CodePage::decode(QByteArrayView(piece).sliced(at, Record::kCodeLength)));
+        }
     }
     return index;
+}
+
+std::optional<Index> readIndex(const QString &path, QString *error)
+{
+    // A pipe or a device (or a link to one) would never end or never answer.
+    const QString refused = ByteFile::notRegularFile(path);
+    if (!refused.isEmpty()) {
+        *error = refused;
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(ByteFile::shown(path), ByteFile::reason(file));
+        return std::nullopt;
+    }
+    return readIndex(file);
 }
 
 } // namespace FleetFile

@@ -7,23 +7,32 @@
 
 #include <optional>
 
+class QIODevice;
+
 namespace FleetFile {
 
 constexpr qint64 kHeaderLength = 4;
+constexpr qint64 kRecordLength = 216;
 
-// The fleet file of a folder, whatever the letter case of its name;
+// The fleet file of a folder, whatever the letter case of its name (a link,
+// a pipe or a device of that name too, so that it can be refused by name);
 // an empty text when the folder has none.
 QString findIn(const QDir &folder);
 
 // File offset of record i's row 1.
-constexpr qint64 recordPosition(qint64 index) { return kHeaderLength + 216 * index; }
+constexpr qint64 recordPosition(qint64 index) { return kHeaderLength + kRecordLength * index; }
 
 struct Index {
     int promised = 0;   // the count in the header, unsigned 16-bit
     QStringList codes;  // plane codes of the records that lie inside the file
 };
 
-// Reads the header and the plane codes, in one pass over the file.
+// The header and the plane codes of a device holding a fleet file (a file,
+// or bytes in memory). Only the header and the codes are read, a piece at
+// a time, so a huge file costs no more memory than a small one.
+Index readIndex(QIODevice &device);
+
+// The same from a path; refuses what is not a regular file before opening it.
 std::optional<Index> readIndex(const QString &path, QString *error);
 
 } // namespace FleetFile

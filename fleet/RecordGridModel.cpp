@@ -29,6 +29,10 @@ void RecordGridModel::setText(int row, int column, const QString &text)
     cell = text;
     const QModelIndex changed = index(row - 1, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
+    if (column == Loaded || column == Value) {
+        const QModelIndex marked = index(row - 1, Value);
+        emit dataChanged(marked, marked, {Qt::BackgroundRole});
+    }
 }
 
 void RecordGridModel::fillRecord(const QByteArray &bytes, qint64 recordPosition)
@@ -39,7 +43,12 @@ void RecordGridModel::fillRecord(const QByteArray &bytes, qint64 recordPosition)
         m_cells[row - 1][Value] = value;
         m_cells[row - 1][Position] = QString::number(recordPosition + row);
     }
-    emit dataChanged(index(0, Position), index(Record::kLastRow - 1, Value), {Qt::DisplayRole});
+    emit dataChanged(index(0, Position), index(Record::kLastRow - 1, Value), {Qt::DisplayRole, Qt::BackgroundRole});
+}
+
+bool RecordGridModel::rowChanged(int row) const
+{
+    return Number::ByteValue(text(row, Value)) != Number::ByteValue(text(row, Loaded));
 }
 
 int RecordGridModel::rowCount(const QModelIndex &parent) const
@@ -58,6 +67,8 @@ QVariant RecordGridModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return m_cells[index.row()][index.column()];
+    if (role == Qt::BackgroundRole && index.column() == Value && rowChanged(index.row() + 1))
+        return m_changedBackground;
     if (role == Qt::TextAlignmentRole && index.column() != Label)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -23,6 +23,13 @@ public:
     // Columns 0..2 of every row at once: one change notification for all.
     void fillRecord(const QByteArray &bytes, qint64 recordPosition);
 
+    // Whether a row's working byte differs from the byte as loaded; byte
+    // values are compared, not texts (" 1" and "1" are one byte).
+    bool rowChanged(int row) const;
+    // What column 2 of a changed row answers for Qt::BackgroundRole (the
+    // window gives a brush; the record knows no colours).
+    void setChangedBackground(const QVariant &background) { m_changedBackground = background; }
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -31,4 +38,5 @@ public:
 
 private:
     std::array<std::array<QString, kColumns>, 168> m_cells;
+    QVariant m_changedBackground;
 };

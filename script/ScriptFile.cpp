@@ -1,9 +1,9 @@
 #include "script/ScriptFile.h"
 
+#include "fleet/ByteFile.h"
 #include "record/CodePage.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ScriptFile {
 
@@ -43,13 +43,12 @@ QString write(const QDir &base, const QString &folder, const QString &fileName, 
     if (!QFileInfo(folderPath).isDir() && !base.mkdir(folder))
         return QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folderPath));
     const QString path = QDir(folderPath).filePath(fileName);
-    // Written beside the target and renamed over it: never a partial script.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("\"%1\" cannot be written: %2.").arg(QDir::toNativeSeparators(path), file.errorString());
-    if (file.write(script) != script.size() || !file.commit())
-        return QStringLiteral("Writing \"%1\" failed: %2.").arg(QDir::toNativeSeparators(path), file.errorString());
-    return {};
+    // Never a partial script, and a script it replaces stays whole on failure.
+    return ByteFile::writeWhole(path, [&script, &path](QIODevice &file) {
+        if (file.write(script) != script.size())
+            return QStringLiteral("Writing \"%1\" failed: %2.").arg(ByteFile::shown(path), file.errorString());
+        return QString();
+    });
 }
 
 } // namespace ScriptFile

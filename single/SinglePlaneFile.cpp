@@ -13,9 +13,23 @@ QStringList names()
     return list;
 }
 
+std::optional<QByteArray> parseRecord(QByteArrayView data, QString *error)
+{
+    if (data.size() < kWrittenLength) {
+        *error = QStringLiteral("The file is too short: it holds %1 bytes, but a plane file holds at least %2.")
+                     .arg(data.size())
+                     .arg(kWrittenLength);
+        return std::nullopt;
+    }
+    return data.sliced(kRecordPosition, Record::kKnownLength).toByteArray();
+}
+
 std::optional<QByteArray> readRecord(const QString &path, QString *error)
 {
-    return ByteFile::read(path, kRecordPosition, Record::kKnownLength, error);
+    const std::optional<QByteArray> head = ByteFile::read(path, 0, kWrittenLength, error);
+    if (!head)
+        return std::nullopt;
+    return parseRecord(*head, error);
 }
 
 QByteArray newFileHead(int planeNumber)

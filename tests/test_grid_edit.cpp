@@ -154,6 +154,7 @@ private slots:
         QTest::newRow("75 then down") << 75 << int(Qt::Key_Down) << 76;
         QTest::newRow("84 then down") << 84 << int(Qt::Key_Down) << 85;
         QTest::newRow("161 then up") << 161 << int(Qt::Key_Up) << 160;
+        QTest::newRow("162 then up") << 162 << int(Qt::Key_Up) << 161;
     }
     void enterWritesIntoTheCurrentRow()
     {
@@ -168,11 +169,14 @@ private slots:
         h.grid()->setFocus();
         QTest::keyClick(h.grid(), Qt::Key(key));
         QCOMPARE(h.currentRow(), target);
-        QVERIFY(h.box("Text4")->isVisible());
+        const bool boxRow = (target >= 73 && target <= 84) || (target >= 161 && target <= 164);
+        // Off the box's rows the box goes with its text: nothing is written.
+        QCOMPARE(h.box("Text4")->isVisible(), boxRow);
+        const QString targetValue = h.value(target);
         h.pressEnter("Text4");
-        QCOMPARE(h.value(target), QStringLiteral("42"));
+        QCOMPARE(h.value(target), boxRow ? QStringLiteral("42") : targetValue);
         QCOMPARE(h.value(clicked), clickedValue);
-        QVERIFY(h.dirty());
+        QCOMPARE(h.dirty(), boxRow);
     }
 
     // A text that is no whole number from 0 to 255 is refused at Enter: a

@@ -223,8 +223,8 @@ private slots:
     }
 
     // OK at closing runs the save; when it fails the user is told, and the
-    // window closes all the same.
-    void closingWithAFailingSaveTellsAndCloses()
+    // window stays open with the edits.
+    void closingWithAFailingSaveTellsAndStaysOpen()
     {
         const QByteArray fleet = DemoFleet::demoFleet();
         WindowHarness h(fleet);
@@ -236,8 +236,18 @@ private slots:
         QCOMPARE(h.dialogs.seen.size(), 2);
         QCOMPARE(h.dialogs.seen[0].text, kQuestion);
         QCOMPARE(h.dialogs.seen[1].kind, QStringLiteral("warning"));
-        QVERIFY(!h.window->isVisible());
+        QVERIFY(h.dialogs.seen[1].text.contains("window stays open"));
+        QVERIFY(h.window->isVisible());
+        QCOMPARE(h.box("Text7")->text(), QStringLiteral("abc"));
+        QVERIFY(h.dirty());
         QCOMPARE(h.fileBytes(), fleet);
+
+        // Mended, the save goes through at the next closing.
+        h.typeInto("Text7", "3");
+        h.dialogs.answer(QMessageBox::Ok);
+        h.closeWindow();
+        QVERIFY(!h.window->isVisible());
+        QCOMPARE(quint8(h.fileBytes().at(4 + 216 + 10)), quint8(3));
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 

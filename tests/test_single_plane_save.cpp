@@ -235,12 +235,16 @@ private slots:
         QCOMPARE(h.kinds(), QStringList({"warning", "warning"})); // before any dialog
         QCOMPARE(QDir(h.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
-        // The close question's OK reaches the same refusal; closing goes on.
+        // The close question's OK reaches the same refusal; the window stays
+        // open until the edits are dropped with Cancel.
         h.window->session().setDirty();
         h.dialogs.answer(QMessageBox::Ok);
         h.dialogs.answer(QMessageBox::Ok);
         h.closeWindow();
         QCOMPARE(h.kinds(), QStringList({"warning", "warning", "question", "warning"}));
+        QVERIFY(h.window->isVisible());
+        h.dialogs.answer(QMessageBox::Cancel);
+        h.closeWindow();
         QVERIFY(!h.window->isVisible());
         QCOMPARE(QDir(h.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(h.dialogs.unexpected.isEmpty());

@@ -323,7 +323,8 @@ private slots:
         QByteArray expected = fleet;
         expected[4 + 216 * 4 + 74] = char(99);
         QCOMPARE(h.fileBytes(), expected);
-        QCOMPARE(QDir(h.folder()).entryList(QDir::Files), QStringList{name});
+        // The first save backs the file up beside it, under the same spelling.
+        QCOMPARE(QDir(h.folder()).entryList(QDir::Files, QDir::Name), (QStringList{name, name + ".bak"}));
         QVERIFY(h.dialogs.seen.isEmpty());
     }
 

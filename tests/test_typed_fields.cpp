@@ -319,9 +319,11 @@ private slots:
             QCOMPARE(h.cell(165 + k, 3), QString(QChar(u'A' + k)));
         QVERIFY(h.dirty());
 
-        // At most four characters.
+        // A fifth character stays in the box and writes nothing: only four make a code.
         QTest::keyClick(code, 'E');
-        QCOMPARE(code->text(), QString("ABCD"));
+        QCOMPARE(code->text(), QString("ABCDE"));
+        QCOMPARE(values(h, 165, 4), texts({65, 66, 67, 68}));
+        QTest::keyClick(code, Qt::Key_Backspace);
 
         // Deleting one leaves the rows; a character of the code page above 127 writes its byte.
         QTest::keyClick(code, Qt::Key_Backspace);

@@ -1,6 +1,5 @@
-// Reading a single-plane file from arbitrary bytes, and saving the grid it
-// fills: the bytes collected for saving are exactly the bytes read.
-#include "FuzzFile.h"
+// Reading a single-plane file from arbitrary bytes, in memory, and saving
+// the grid it fills: the bytes collected for saving are exactly the bytes read.
 #include "fleet/GridBytes.h"
 #include "fleet/RecordGridModel.h"
 #include "record/RecordLayout.h"
@@ -12,9 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = fuzzFile(data, size, QStringLiteral("PLANE00.DAT"));
     QString error;
-    const std::optional<QByteArray> record = SinglePlaneFile::readRecord(path, &error);
+    const std::optional<QByteArray> record
+        = SinglePlaneFile::parseRecord(QByteArrayView(data, qsizetype(size)), &error);
     if (bool(record) != (size >= size_t(SinglePlaneFile::kWrittenLength)))
         std::abort();
     if (!record) {

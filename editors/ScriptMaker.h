@@ -18,7 +18,7 @@ class ScriptMaker : public QObject
 {
     Q_OBJECT
 public:
-    ScriptMaker(EditSession &session, QListWidget *recordList, QWidget *window);
+    ScriptMaker(EditSession &session, QWidget *window);
 
     QPushButton *openButton() const { return m_command2; }
     QGroupBox *frame() const { return m_frame3; }
@@ -26,7 +26,8 @@ public:
     // Start-up: the slots (the fleet's plane codes) and the folder shown.
     void setUp(const QStringList &codes, const QDir &folder);
     // The button opens the maker only while a record is loaded.
-    void setRecordLoaded(bool loaded);
+    // The list index of the open record (-1: none).
+    void setLoadedRecord(int index);
 
 private:
     void open();
@@ -36,7 +37,7 @@ private:
     int slot() const;
 
     EditSession &m_session;
-    QListWidget *m_recordList;
+    int m_loadedIndex = -1;
     QWidget *m_window;
     QDir m_folder;
     QPushButton *m_command2;

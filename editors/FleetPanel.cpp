@@ -1,12 +1,12 @@
-#include "fleet/FleetPanel.h"
+#include "editors/FleetPanel.h"
 
 #include "editors/Controls.h"
 #include "fleet/ByteFile.h"
 #include "fleet/EditSession.h"
 #include "fleet/FleetFile.h"
 #include "fleet/GridBytes.h"
-#include "fleet/RecordView.h"
-#include "fleet/SavePrompt.h"
+#include "editors/RecordView.h"
+#include "editors/SavePrompt.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 
@@ -74,6 +74,23 @@ int FleetPanel::chosenIndex() const
     return items.isEmpty() ? -1 : m_list1->row(items.first());
 }
 
+void FleetPanel::loadRecord(int index, RecordView::History history)
+{
+    const qint64 position = FleetFile::recordPosition(index);
+    QString error;
+    const std::optional<QByteArray> bytes = ByteFile::read(m_path, position, Record::kKnownLength, &error);
+    if (!bytes) {
+        QMessageBox::warning(m_window, QStringLiteral("KestrixFPD"),
+                             QStringLiteral("Aircraft %1 cannot be loaded. %2").arg(index).arg(error));
+        keepLoadedRecord(index);
+        return;
+    }
+    m_label7->setCaption(Number::SignedNumberText(index) + QStringLiteral(".oaw"));
+    RecordView::show(m_session, m_editors, *bytes, position, RecordView::ChosenGroup::Reset, history);
+    m_loadedIndex = index;
+    emit recordLoaded();
+}
+
 void FleetPanel::chooseWithoutLoading(int index)
 {
     const QSignalBlocker blocker(m_list1);
@@ -96,8 +113,12 @@ void FleetPanel::keepLoadedRecord(int refused)
 void FleetPanel::loadChosenRecord()
 {
     const int index = chosenIndex();
-    if (index < 0)
+    if (index < 0) {
+        // A click cannot take the open record's item away (Ctrl+click).
+        if (m_loadedIndex >= 0)
+            chooseWithoutLoading(m_loadedIndex);
         return;
+    }
     if (index == m_refusedIndex) {
         // The list selecting the item it just tried, in the same key press.
         chooseWithoutLoading(m_loadedIndex);
@@ -111,35 +132,26 @@ void FleetPanel::loadChosenRecord()
         }
         m_session.clearDirty();
     }
-    const qint64 position = FleetFile::recordPosition(index);
-    QString error;
-    const std::optional<QByteArray> bytes = ByteFile::read(m_path, position, Record::kKnownLength, &error);
-    if (!bytes) {
-        QMessageBox::warning(m_window, QStringLiteral("KestrixFPD"),
-                             QStringLiteral("Aircraft %1 cannot be loaded. %2").arg(index).arg(error));
-        keepLoadedRecord(index);
-        return;
-    }
-    m_label7->setCaption(Number::SignedNumberText(index) + QStringLiteral(".oaw"));
-    RecordView::show(m_session, m_editors, *bytes, position, RecordView::ChosenGroup::Reset);
-    m_loadedIndex = index;
-    emit recordLoaded();
+    loadRecord(index, RecordView::History::Clear);
 }
 
-bool FleetPanel::save()
+bool FleetPanel::save(const QString &keptNote)
 {
     const GridBytes record = collectGridBytes(m_session.grid(), Record::kFirstRow, Record::kLastRow);
     if (!record.ok()) {
-        QMessageBox::warning(m_window, QStringLiteral("Save planes.dat"), record.error);
+        QMessageBox::warning(m_window, QStringLiteral("Save planes.dat"), record.error + u'\n' + keptNote);
         return false;
     }
-    const QString error = ByteFile::write(m_path, record.offset, record.bytes, ByteFile::Create::No);
-    if (!error.isEmpty()) {
-        QMessageBox::warning(m_window, QStringLiteral("Save planes.dat"),
-                             error + QStringLiteral("\nNothing was saved; your edits are kept."));
+    const bool saved = SaveWithBackup(m_window, QStringLiteral("Save planes.dat"), [&](RecordSave::Backup backup) {
+        return RecordSave::saveInPlace(m_path, record.offset, record.bytes, backup);
+    }, keptNote);
+    if (!saved)
         return false;
-    }
+    m_session.markSaved(record.bytes);
     m_session.clearDirty();
-    loadChosenRecord(); // the view ends showing the file as written
+    // The view ends showing the file as written: the open record, whatever
+    // the list shows, with its undo history kept.
+    if (m_loadedIndex >= 0)
+        loadRecord(m_loadedIndex, RecordView::History::Keep);
     return true;
 }

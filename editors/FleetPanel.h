@@ -3,6 +3,8 @@
 // folder, its aircraft list List1, the count Label18, the record's script
 // caption Label7 and "Save planes.dat" (Command3).
 #include "editors/RecordEditors.h"
+#include "editors/RecordView.h"
+#include "editors/SavePrompt.h"
 
 #include <QDir>
 #include <QObject>
@@ -31,7 +33,7 @@ public:
 
     // Writes the record in the grid to its place in the fleet file, then
     // loads the chosen record again. Reports a failure and returns false.
-    bool save();
+    bool save(const QString &keptNote = kEditsKept);
 
     // The codes as listed at start-up, and the list index of the record in the grid (-1: none).
     const QStringList &codes() const { return m_codes; }
@@ -42,6 +44,7 @@ signals:
 
 private:
     void loadChosenRecord();
+    void loadRecord(int index, RecordView::History history);
     int chosenIndex() const;
     void chooseWithoutLoading(int index);
     // Goes back to the loaded record after a choice that could not be loaded.

@@ -1,11 +1,10 @@
-#include "single/SinglePanel.h"
+#include "editors/SinglePanel.h"
 
 #include "editors/Controls.h"
-#include "fleet/ByteFile.h"
 #include "fleet/EditSession.h"
 #include "fleet/GridBytes.h"
-#include "fleet/RecordView.h"
-#include "fleet/SavePrompt.h"
+#include "editors/RecordView.h"
+#include "editors/SavePrompt.h"
 #include "record/RecordLayout.h"
 #include "single/SinglePlaneFile.h"
 
@@ -163,27 +162,28 @@ void SinglePanel::openFile()
     emit recordLoaded();
 }
 
-bool SinglePanel::saveInPlace()
+bool SinglePanel::saveInPlace(const QString &keptNote)
 {
     const QString path = m_label19->caption();
     if (path.isEmpty()) {
         QMessageBox::warning(m_window, QStringLiteral("Save existing"),
                              QStringLiteral("No file is open, so there is nothing to save it into.\n"
-                                            "Open a file first, or save under a new name."));
+                                            "Open a file first, or save under a new name.\n")
+                                 + keptNote);
         return false;
     }
     const GridBytes record = collectGridBytes(m_session.grid(), Record::kFirstRow, Record::kLastRow);
     if (!record.ok()) {
-        QMessageBox::warning(m_window, QStringLiteral("Save existing"), record.error);
+        QMessageBox::warning(m_window, QStringLiteral("Save existing"), record.error + u'\n' + keptNote);
         return false;
     }
-    const QString error = ByteFile::write(path, record.offset, record.bytes, ByteFile::Create::No);
-    if (!error.isEmpty()) {
-        QMessageBox::warning(m_window, QStringLiteral("Save existing"),
-                             error + QStringLiteral("\nNothing was saved; your edits are kept."));
+    const bool saved = SaveWithBackup(m_window, QStringLiteral("Save existing"), [&](RecordSave::Backup backup) {
+        return RecordSave::saveInPlace(path, record.offset, record.bytes, backup);
+    }, keptNote);
+    if (!saved)
         return false;
-    }
-    m_session.clearDirty();
+    m_session.markSaved(record.bytes);
+    m_session.markClean(EditSession::History::Keep);
     return true;
 }
 
@@ -216,18 +216,14 @@ void SinglePanel::saveAsNewFile()
                                  .arg(QDir::toNativeSeparators(path)));
         return;
     }
-    const QByteArray head = SinglePlaneFile::newFileHead(planeNumber);
-    QString error;
-    if (record.offset == head.size()) {
-        error = ByteFile::write(path, 0, head + record.bytes, ByteFile::Create::Yes);
-    } else {
-        error = ByteFile::write(path, 0, head, ByteFile::Create::Yes);
-        if (error.isEmpty())
-            error = ByteFile::write(path, record.offset, record.bytes, ByteFile::Create::No);
-    }
-    if (!error.isEmpty()) {
-        QMessageBox::warning(m_window, title, error + QStringLiteral("\nYour edits are kept."));
+    // The header and plane number, then rows 2..168 from where the record lies.
+    QByteArray bytes = SinglePlaneFile::newFileHead(planeNumber);
+    bytes.resize(record.offset, '\0');
+    bytes += record.bytes;
+    const bool saved = SaveWithBackup(m_window, title, [&](RecordSave::Backup backup) {
+        return RecordSave::saveFromStart(path, bytes, backup);
+    });
+    if (!saved)
         return;
-    }
-    m_session.clearDirty();
+    m_session.markClean(EditSession::History::Keep);
 }

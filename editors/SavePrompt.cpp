@@ -1,4 +1,4 @@
-#include "fleet/SavePrompt.h"
+#include "editors/SavePrompt.h"
 
 #include "fleet/EditSession.h"
 
@@ -23,4 +23,22 @@ SaveAnswer AskSaveChanges(QWidget *parent, EditSession &session, const std::func
         return SaveAnswer::SaveFailed;
     session.clearDirty();
     return SaveAnswer::Saved;
+}
+
+bool SaveWithBackup(QWidget *parent, const QString &title,
+                    const std::function<RecordSave::Outcome(RecordSave::Backup)> &save, const QString &keptNote)
+{
+    using RecordSave::Outcome;
+    Outcome outcome = save(RecordSave::Backup::FirstInRun);
+    if (outcome.status == Outcome::Status::BackupFailed) {
+        const auto answer = QMessageBox::warning(parent, title, outcome.message, QMessageBox::Ok | QMessageBox::Cancel,
+                                                 QMessageBox::Cancel);
+        if (answer != QMessageBox::Ok)
+            return false;
+        outcome = save(RecordSave::Backup::Skip);
+    }
+    if (outcome.saved())
+        return true;
+    QMessageBox::warning(parent, title, outcome.message + u'\n' + keptNote);
+    return false;
 }

@@ -1,4 +1,4 @@
-#include "fleet/RecordView.h"
+#include "editors/RecordView.h"
 
 #include "editors/BasicFields.h"
 #include "editors/FlagPanel.h"
@@ -7,6 +7,7 @@
 #include "editors/PerformancePanel.h"
 #include "editors/RecordEditors.h"
 #include "fleet/EditSession.h"
+#include "fleet/RecordGridModel.h"
 
 #include <QGroupBox>
 #include <QTableView>
@@ -14,8 +15,11 @@
 namespace RecordView {
 
 void show(EditSession &session, const RecordEditors &editors, const QByteArray &bytes, qint64 recordPosition,
-          ChosenGroup group)
+          ChosenGroup group, History history)
 {
+    const QuietEdits quiet(session);
+    // A value typed into the grid's edit box belongs to the record it was typed for.
+    editors.grid->hideEditBox();
     if (group == ChosenGroup::Reset)
         editors.gunGroups->resetChoice();
     session.openRecord(bytes, recordPosition);
@@ -29,7 +33,20 @@ void show(EditSession &session, const RecordEditors &editors, const QByteArray &
     editors.performance->loadUnitTexts();
     if (group == ChosenGroup::Refill)
         editors.gunGroups->refillChosenGroup();
-    session.clearDirty();
+    session.markClean(history == History::Clear ? EditSession::History::Clear : EditSession::History::Keep);
+}
+
+void refresh(EditSession &session, const RecordEditors &editors)
+{
+    const QuietEdits quiet(session);
+    const HeldWrites held(session);
+    editors.basic->showCode(RecordGridModel::Value);
+    editors.flags->loadFlags();
+    editors.basic->loadYearAndCrew();
+    editors.performance->loadValues();
+    editors.gunGroups->loadGroupCount();
+    editors.performance->loadUnitTexts();
+    editors.gunGroups->showChosenGroup();
 }
 
 } // namespace RecordView

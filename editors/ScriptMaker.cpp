@@ -1,4 +1,4 @@
-#include "script/ScriptMaker.h"
+#include "editors/ScriptMaker.h"
 
 #include "editors/Controls.h"
 #include "fleet/EditSession.h"
@@ -26,10 +26,9 @@ QLineEdit *makeBox(const char *name, const QString &text, QWidget *parent)
 
 } // namespace
 
-ScriptMaker::ScriptMaker(EditSession &session, QListWidget *recordList, QWidget *window)
+ScriptMaker::ScriptMaker(EditSession &session, QWidget *window)
     : QObject(window)
     , m_session(session)
-    , m_recordList(recordList)
     , m_window(window)
 {
     m_command2 = new QPushButton(QStringLiteral("Save Script"), window);
@@ -91,8 +90,10 @@ void ScriptMaker::setUp(const QStringList &codes, const QDir &folder)
     m_list2->addItems(codes);
 }
 
-void ScriptMaker::setRecordLoaded(bool loaded)
+void ScriptMaker::setLoadedRecord(int index)
 {
+    m_loadedIndex = index;
+    const bool loaded = index >= 0;
     m_command2->setEnabled(loaded);
     m_command2->setToolTip(loaded ? QString() : QStringLiteral("Choose an aircraft first"));
 }
@@ -105,15 +106,15 @@ int ScriptMaker::slot() const
 
 void ScriptMaker::open()
 {
-    const QList<QListWidgetItem *> chosen = m_recordList->selectedItems();
-    if (!m_session.recordOpen() || chosen.isEmpty()) {
+    // The script is made from the open record, whatever the list shows.
+    if (!m_session.recordOpen() || m_loadedIndex < 0) {
         QMessageBox::information(m_window, QStringLiteral("Script Maker"),
                                  QStringLiteral("Choose an aircraft first: the script is made from the open record."));
         return;
     }
     {
         const QSignalBlocker blocker(m_list2);
-        m_list2->setCurrentRow(m_recordList->row(chosen.first()));
+        m_list2->setCurrentRow(m_loadedIndex);
     }
     slotChosen();
     m_frame3->show();

@@ -4,6 +4,7 @@
 // names (List1, Label23) with the save-as label Label22, and one file
 // dialog CD1 for opening and saving.
 #include "editors/RecordEditors.h"
+#include "editors/SavePrompt.h"
 
 #include <QObject>
 
@@ -26,7 +27,7 @@ public:
 
     // "Save existing": rows 1..168 into the open file. Says what went wrong
     // and returns false when nothing was saved.
-    bool saveInPlace();
+    bool saveInPlace(const QString &keptNote = kEditsKept);
 
 signals:
     void recordLoaded();

@@ -1,0 +1,67 @@
+#include "editors/ChangeMarks.h"
+
+#include "fleet/EditSession.h"
+
+#include <QLabel>
+#include <QPalette>
+
+namespace {
+
+const QColor kChangedColour(255, 224, 150);
+
+void mark(QWidget *widget, bool changed)
+{
+    if (widget->property("changed").toBool() == changed)
+        return;
+    widget->setProperty("changed", changed);
+    if (changed) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, kChangedColour);
+        widget->setPalette(palette);
+    }
+    widget->setAutoFillBackground(changed);
+}
+
+} // namespace
+
+ChangeMarks::ChangeMarks(EditSession &session, QWidget *window)
+    : QObject(window)
+    , m_session(session)
+{
+    m_status = new QLabel(window);
+    m_status->setObjectName(QStringLiteral("statusChanges"));
+    session.grid().setChangedBackground(QBrush(kChangedColour));
+    connect(&session.grid(), &QAbstractItemModel::dataChanged, this, &ChangeMarks::update);
+    connect(&session, &EditSession::historyChanged, this, &ChangeMarks::update);
+    update();
+}
+
+void ChangeMarks::watch(QWidget *widget, std::function<bool()> changed)
+{
+    m_watches.append({widget, std::move(changed)});
+    mark(widget, m_watches.last().changed());
+}
+
+void ChangeMarks::watchRows(QWidget *widget, std::function<QList<int>()> rows)
+{
+    watch(widget, [this, rows = std::move(rows)] {
+        for (int row : rows())
+            if (m_session.grid().rowChanged(row))
+                return true;
+        return false;
+    });
+}
+
+void ChangeMarks::update()
+{
+    for (const Watch &watched : m_watches)
+        mark(watched.widget, watched.changed());
+    if (!m_session.recordOpen()) {
+        m_status->clear();
+        return;
+    }
+    const int count = m_session.rowsDifferingFromFile();
+    m_status->setText(count == 0 ? QStringLiteral("No byte differs from the file")
+                                 : count == 1 ? QStringLiteral("1 byte differs from the file")
+                                              : QStringLiteral("%1 bytes differ from the file").arg(count));
+}

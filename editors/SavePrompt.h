@@ -1,0 +1,35 @@
+#pragma once
+// The question asked before unsaved edits would be lost: when another
+// record is loaded and when the window closes.
+#include "fleet/RecordSave.h"
+
+#include <QString>
+
+#include <functional>
+
+class EditSession;
+class QWidget;
+
+inline const QString kEditsKept = QStringLiteral("Your edits are kept.");
+// What a save that fails while the window closes says instead.
+inline const QString kEditsKeptWindowOpen
+    = QStringLiteral("Your edits are kept, and the window stays open so that you can mend the cause and save.");
+
+enum class SaveAnswer {
+    NothingToSave, // the dirty flag was clear: nothing asked
+    Saved,         // OK, and the save went through
+    Discarded,     // Cancel: the edits are dropped
+    SaveFailed,    // OK, but the save did not go through; the flag stays set
+};
+
+// When the dirty flag is set, asks "Save the changes before closing ?" and
+// on OK runs save (which reports its own failure and returns false).
+SaveAnswer AskSaveChanges(QWidget *parent, EditSession &session, const std::function<bool()> &save);
+
+// Runs a save through the one save path. When the backup cannot be
+// written, asks whether to save without one; Cancel writes nothing. A
+// failure is reported under title, closed by keptNote. True when the
+// record was saved.
+bool SaveWithBackup(QWidget *parent, const QString &title,
+                    const std::function<RecordSave::Outcome(RecordSave::Backup)> &save,
+                    const QString &keptNote = kEditsKept);

@@ -1,0 +1,119 @@
+#include "fleet/RecordSave.h"
+
+#include "fleet/ByteFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace RecordSave {
+namespace {
+
+// The files backed up in this run, by their canonical path.
+QSet<QString> &backedUpThisRun()
+{
+    static QSet<QString> files;
+    return files;
+}
+
+QString copyWhole(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("\"%1\" cannot be read: %2.").arg(ByteFile::shown(from), ByteFile::reason(source));
+    return ByteFile::writeWhole(to, [&source, &to](QIODevice &target) {
+        // In pieces, so even a large file is never held in memory at once.
+        constexpr qint64 kPiece = 1 << 20;
+        while (!source.atEnd()) {
+            const QByteArray piece = source.read(kPiece);
+            if (piece.isEmpty() && source.error() != QFileDevice::NoError)
+                return QStringLiteral("\"%1\" cannot be read: %2.").arg(ByteFile::shown(source.fileName()),
+                                                                        ByteFile::reason(source));
+            if (target.write(piece) != piece.size())
+                return QStringLiteral("Writing \"%1\" failed: %2.").arg(ByteFile::shown(to), target.errorString());
+        }
+        return QString();
+    });
+}
+
+// Makes the backup the policy asks for; an empty text when there is nothing to report.
+QString makeBackup(const QString &path, Backup backup)
+{
+    const QFileInfo info(path);
+    if (backup == Backup::Skip || !info.isFile())
+        return {};
+    const QString key = info.canonicalFilePath();
+    const QString target = backupPath(path);
+    if (backup == Backup::FirstInRun && backedUpThisRun().contains(key))
+        return {};
+    if (backup == Backup::KeepExisting && QFileInfo::exists(target))
+        return {};
+    const QString error = copyWhole(path, target);
+    if (error.isEmpty())
+        backedUpThisRun().insert(key);
+    return error;
+}
+
+Outcome backupFailed(const QString &path, const QString &error)
+{
+    return {Outcome::Status::BackupFailed,
+            QStringLiteral("The backup %1 could not be written (%2). Save without a backup?")
+                .arg(QFileInfo(backupPath(path)).fileName(), error)};
+}
+
+} // namespace
+
+QString backupPath(const QString &path)
+{
+    return path + QStringLiteral(".bak");
+}
+
+Outcome saveInPlace(const QString &path, qint64 offset, const QByteArray &bytes, Backup backup)
+{
+    const QString refused = ByteFile::notRegularFile(path);
+    if (!refused.isEmpty())
+        return {Outcome::Status::Failed,
+                (QFileInfo::exists(path) ? refused
+                                         : QStringLiteral("\"%1\" no longer exists.").arg(ByteFile::shown(path)))
+                    + QStringLiteral("\nNothing was written.")};
+    if (const QString error = makeBackup(path, backup); !error.isEmpty())
+        return backupFailed(path, error);
+    const QString error = ByteFile::writeInPlace(path, offset, bytes);
+    if (error.isEmpty())
+        return {};
+    QString message = error;
+    if (error.contains(QLatin1String("may be changed")) && QFileInfo::exists(backupPath(path)))
+        message += QStringLiteral("\nThe backup %1 holds the file as it was before this run's first save.")
+                       .arg(ByteFile::shown(backupPath(path)));
+    return {Outcome::Status::Failed, message};
+}
+
+Outcome saveFromStart(const QString &path, const QByteArray &bytes, Backup backup)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return {Outcome::Status::Failed, ByteFile::notRegularFile(path)};
+    QByteArray content;
+    if (info.exists()) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return {Outcome::Status::Failed, QStringLiteral("\"%1\" cannot be read: %2.")
+                                                 .arg(ByteFile::shown(path), ByteFile::reason(old))};
+        content = old.readAll();
+        if (const QString error = makeBackup(path, backup); !error.isEmpty())
+            return backupFailed(path, error);
+    }
+    if (content.size() < bytes.size())
+        content.resize(bytes.size(), '\0');
+    content.replace(0, bytes.size(), bytes);
+    const QString error = ByteFile::writeWhole(path, [&content, &path](QIODevice &file) {
+        if (file.write(content) != content.size())
+            return QStringLiteral("Writing \"%1\" failed: %2.").arg(ByteFile::shown(path), file.errorString());
+        return QString();
+    });
+    if (!error.isEmpty())
+        return {Outcome::Status::Failed, error};
+    return {};
+}
+
+} // namespace RecordSave
