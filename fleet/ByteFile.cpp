@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -19,10 +20,15 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Writes all of bytes at offset; false with errno set when it stops part way.
-bool writeAllAt(int fd, qint64 offset, const QByteArray &bytes)
+// Writes all of bytes at offset; false with errno set when it stops part
+// way, with *written telling how many went out.
+bool writeAllAt(int fd, qint64 offset, const QByteArray &bytes, qint64 *written = nullptr)
 {
     qint64 done = 0;
+    const auto count = qScopeGuard([&] {
+        if (written)
+            *written = done;
+    });
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
@@ -161,11 +167,15 @@ QString writeInPlace(const QString &path, qint64 offset, const QByteArray &bytes
     if (!readAllAt(fd.get(), offset, original))
         return nothingWritten(QStringLiteral("\"%1\" cannot be read before writing: %2.").arg(shown(path), systemReason(errno)));
 
-    if (writeAllAt(fd.get(), offset, bytes) && ::fsync(fd.get()) == 0 && fd.close())
+    qint64 written = 0;
+    if (writeAllAt(fd.get(), offset, bytes, &written) && ::fsync(fd.get()) == 0 && fd.close())
         return {};
     const QString cause = systemReason(errno);
     const QString failed = QStringLiteral("Writing \"%1\" failed: %2.").arg(shown(path), cause);
-    if (fd.get() >= 0 && writeAllAt(fd.get(), offset, original) && ::fsync(fd.get()) == 0)
+    // Only the bytes that went out need to go back; a sync that failed may
+    // have lost any of them.
+    const QByteArray putBack = written < bytes.size() ? original.left(written) : original;
+    if (fd.get() >= 0 && writeAllAt(fd.get(), offset, putBack) && ::fsync(fd.get()) == 0)
         return failed + QStringLiteral("\nThe bytes that were there have been written back: the file is as it was.");
     return failed
         + QStringLiteral("\nPutting the bytes that were there back failed too (%1): bytes %2 to %3 of the file "

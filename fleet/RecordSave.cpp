@@ -54,8 +54,10 @@ QString makeBackup(const QString &path, Backup backup)
     return error;
 }
 
-Outcome backupFailed(const QString &path, const QString &error)
+Outcome backupFailed(const QString &path, QString error)
 {
+    if (error.endsWith(u'.'))
+        error.chop(1);
     return {Outcome::Status::BackupFailed,
             QStringLiteral("The backup %1 could not be written (%2). Save without a backup?")
                 .arg(QFileInfo(backupPath(path)).fileName(), error)};
