@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -20,17 +19,14 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Writes all of bytes at offset; false with errno set when it stops part
-// way, with *written telling how many went out.
-bool writeAllAt(int fd, qint64 offset, const QByteArray &bytes, qint64 *written = nullptr)
+// Repeats a positioned read or write until size bytes are through; false
+// with errno set when it stops part way, *done telling how many went through.
+template <typename Transfer>
+bool transferAll(qint64 size, qint64 *done, Transfer transfer)
 {
-    qint64 done = 0;
-    const auto count = qScopeGuard([&] {
-        if (written)
-            *written = done;
-    });
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
+    *done = 0;
+    while (*done < size) {
+        const ssize_t n = transfer(*done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -38,26 +34,24 @@ bool writeAllAt(int fd, qint64 offset, const QByteArray &bytes, qint64 *written 
                 errno = EIO;
             return false;
         }
-        done += n;
+        *done += n;
     }
     return true;
 }
 
+bool writeAllAt(int fd, qint64 offset, const QByteArray &bytes, qint64 *written)
+{
+    return transferAll(bytes.size(), written, [&](qint64 done) {
+        return ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
+    });
+}
+
 bool readAllAt(int fd, qint64 offset, QByteArray &bytes)
 {
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
+    qint64 read = 0;
+    return transferAll(bytes.size(), &read, [&](qint64 done) {
+        return ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
+    });
 }
 
 QString nothingWritten(const QString &message)
@@ -175,7 +169,8 @@ QString writeInPlace(const QString &path, qint64 offset, const QByteArray &bytes
     // Only the bytes that went out need to go back; a sync that failed may
     // have lost any of them.
     const QByteArray putBack = written < bytes.size() ? original.left(written) : original;
-    if (fd.get() >= 0 && writeAllAt(fd.get(), offset, putBack) && ::fsync(fd.get()) == 0)
+    qint64 putBackWritten = 0;
+    if (fd.get() >= 0 && writeAllAt(fd.get(), offset, putBack, &putBackWritten) && ::fsync(fd.get()) == 0)
         return failed + QStringLiteral("\nThe bytes that were there have been written back: the file is as it was.");
     return failed
         + QStringLiteral("\nPutting the bytes that were there back failed too (%1): bytes %2 to %3 of the file "
