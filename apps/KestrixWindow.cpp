@@ -112,9 +112,9 @@ void KestrixWindow::markChangedEditors()
         {widget(QStringLiteral("Label5")), Gun::kSound, 1},
         {widget(QStringLiteral("smoke")), Gun::kSmoke, 1},
     }};
-    for (const auto &[label, offset, length] : gunLabels)
+    for (const auto &[label, first, count] : gunLabels)
         if (label)
-            m_marks->watchRows(label, [=] { return gunRows(offset, length); });
+            m_marks->watchRows(label, [gunRows, offset = first, length = count] { return gunRows(offset, length); });
     if (QWidget *groups = buddyOf(QStringLiteral("Text6")))
         m_marks->watchRows(groups, [] { return QList<int>{Record::kGunGroupCountRow}; });
 }

@@ -1,6 +1,5 @@
 #include "record/NumberText.h"
 
-#include <QRegularExpression>
 
 #include <cfloat>
 #include <cmath>
@@ -146,9 +145,39 @@ double RoundHalfEven(double value)
 
 std::optional<double> DecimalNumber(const QString &text)
 {
-    static const QRegularExpression decimal(
-        QStringLiteral("^[ \\t]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*$"));
-    if (!decimal.match(text).hasMatch())
+    // Blanks, a sign, digits with at most one point (a digit on either
+    // side), an exponent, blanks: scanned by hand, since every grid row
+    // goes through here on each save and each change mark.
+    const qsizetype end = text.size();
+    qsizetype at = 0;
+    const auto isBlank = [&text](qsizetype i) { return text.at(i) == u' ' || text.at(i) == u'\t'; };
+    const auto digits = [&text, end](qsizetype &i) {
+        const qsizetype start = i;
+        while (i < end && text.at(i) >= u'0' && text.at(i) <= u'9')
+            ++i;
+        return i - start;
+    };
+    while (at < end && isBlank(at))
+        ++at;
+    if (at < end && (text.at(at) == u'+' || text.at(at) == u'-'))
+        ++at;
+    qsizetype mantissa = digits(at);
+    if (at < end && text.at(at) == u'.') {
+        ++at;
+        mantissa += digits(at);
+    }
+    if (mantissa == 0)
+        return std::nullopt;
+    if (at < end && (text.at(at) == u'e' || text.at(at) == u'E')) {
+        ++at;
+        if (at < end && (text.at(at) == u'+' || text.at(at) == u'-'))
+            ++at;
+        if (digits(at) == 0)
+            return std::nullopt;
+    }
+    while (at < end && isBlank(at))
+        ++at;
+    if (at != end)
         return std::nullopt;
     const double value = std::strtod(text.trimmed().toLatin1().constData(), nullptr);
     if (!std::isfinite(value))

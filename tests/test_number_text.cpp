@@ -5,6 +5,8 @@
 #include "record/RecordLayout.h"
 #include "record/UnitText.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cfloat>
@@ -16,6 +18,22 @@ class NumberTextTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The hand-written scanner takes exactly the texts of the decimal pattern.
+    void decimalNumberFollowsItsPattern()
+    {
+        const QRegularExpression pattern(
+            QStringLiteral("^[ \\t]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*$"));
+        const QString alphabet = QStringLiteral(" \t+-.eE0159x");
+        QRandomGenerator random(7);
+        for (int n = 0; n < 200000; ++n) {
+            QString text;
+            for (int k = random.bounded(8); k > 0; --k)
+                text += alphabet.at(random.bounded(alphabet.size()));
+            const bool number = pattern.match(text).hasMatch()
+                && std::isfinite(std::strtod(text.trimmed().toLatin1().constData(), nullptr));
+            QVERIFY2(Number::DecimalNumber(text).has_value() == number, qPrintable(QStringLiteral("[%1]").arg(text)));
+        }
+    }
     void leadingNumber_data()
     {
         QTest::addColumn<QString>("text");

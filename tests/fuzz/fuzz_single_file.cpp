@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
-    RecordGridModel grid;
+    static RecordGridModel grid; // refilled whole for every input
     grid.fillRecord(*record, SinglePlaneFile::kRecordPosition);
     const GridBytes saved = collectGridBytes(grid, Record::kFirstRow, Record::kLastRow);
     if (!saved.ok() || saved.offset != SinglePlaneFile::kRecordPosition || saved.bytes != *record
