@@ -90,7 +90,7 @@ int run(const QStringList &arguments, Io &io)
     parser.addOptions({help, json, dryRun, backup, noBackup});
     const QString usage = QString::fromLatin1(command->help);
     if (!parser.parse(QStringList{QStringLiteral("kestrix")} + arguments.mid(1)))
-        return io.fail(Usage, parser.errorText() + QStringLiteral("; see `kestrix %1 --help`.").arg(name));
+        return io.fail(Usage, parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.')) ? 1 : 0) + QStringLiteral("; see `kestrix %1 --help`.").arg(name));
     if (parser.isSet(help)) {
         io.out += usage.toUtf8();
         if (usage.contains(QLatin1String("RECORD")))
