@@ -63,8 +63,8 @@ FleetShape fleetShape(int promised, qint64 size)
     const qint64 firstEnd = FleetFile::recordPosition(0) + Record::kKnownLength;
     const qint64 whole = size < firstEnd ? 0 : (size - firstEnd) / FleetFile::kRecordLength + 1;
     shape.listed = int(std::min<qint64>(promised, whole));
-    const bool firstWhole = promised == 0 || shape.listed > 0;
-    shape.agrees = size >= FleetFile::kHeaderLength && firstWhole && size < FleetFile::recordPosition(promised + 1);
+    shape.agrees = promised == 0 ? size >= FleetFile::kHeaderLength && size < FleetFile::recordPosition(1)
+                                 : size > FleetFile::recordPosition(promised - 1) && size < FleetFile::recordPosition(promised + 1);
     return shape;
 }
 

@@ -14,9 +14,8 @@ struct FleetShape {
     int promised = 0; // the header's count, unsigned 16-bit
     int listed = 0;   // records whose 168 known bytes lie inside the file, as the window lists them
     qint64 size = 0;
-    // The header and the length agree with the fleet layout: the first record
-    // lies whole (unless the count is 0) and the file is not a whole record
-    // longer than the count promises. A shorter file is a cut fleet.
+    // The header and the length agree with the fleet layout: the file ends
+    // inside the last promised record (cut short) or less than a record after it.
     bool agrees = false;
 };
 FleetShape fleetShape(int promised, qint64 size);
