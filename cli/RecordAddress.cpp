@@ -43,9 +43,12 @@ std::optional<int> indexOfCode(const QString &path, const QString &code, QString
     }
     if (exact.size() == 1)
         return int(exact.first().section(QLatin1Char(':'), -1).toInt());
+    constexpr int kShown = 12; // a line, not a screenful
+    if (exact.size() > kShown)
+        exact = exact.first(kShown) << QStringLiteral("and %1 more").arg(exact.size() - kShown);
     if (exact.size() > 1)
-        *error = QStringLiteral("%1 records of \"%2\" have the code %3; name one by its index: %4.")
-                     .arg(exact.size()).arg(shown(path), code, exact.join(QStringLiteral(", ")));
+        *error = QStringLiteral("Several records of \"%1\" have the code %2; name one by its index: %3.")
+                     .arg(shown(path), code, exact.join(QStringLiteral(", ")));
     else if (!alike.isEmpty())
         *error = QStringLiteral("No record of \"%1\" has the code %2; did you mean %3?")
                      .arg(shown(path), code, alike.join(QStringLiteral(", ")));

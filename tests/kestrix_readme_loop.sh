@@ -14,19 +14,15 @@ sed -n '/^kestrix list planes.dat | while/,/^done$/p' "$readme" > loop.sh
 [ -s loop.sh ] || { echo "no loop in $readme"; exit 1; }
 sh -e loop.sh
 cmp planes.dat.bak before.dat
-expected=0
 kestrix list before.dat > list.txt
 while read -r index code offset; do
   fields=$(kestrix show "before.dat:$index")
   if echo "$fields" | grep -qx 'fighter true' && echo "$fields" | grep -qx 'german true'; then
     speed=$(echo "$fields" | awk '$1 == "max_speed" { print $2 }')
     echo "$index $code max_speed: $speed -> $((speed * 105 / 100))" >> expected.txt
-    expected=$((expected + 1))
   fi
 done < list.txt
-[ "$expected" -gt 1 ] || { echo "the demo fleet has no German fighters"; exit 1; }
-status=0
-kestrix diff before.dat planes.dat > changes.txt || status=$?
-[ "$status" -eq 1 ] || { echo "diff exit status $status"; exit 1; }
+[ "$(wc -l < expected.txt)" -gt 1 ] || { echo "the demo fleet has too few German fighters"; exit 1; }
+! kestrix diff before.dat planes.dat > changes.txt || { echo "diff finds no change"; exit 1; }
 diff expected.txt changes.txt
-echo "$expected German fighters faster, nothing else changed"
+echo "$(wc -l < expected.txt) German fighters faster, nothing else changed"

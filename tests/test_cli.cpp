@@ -37,8 +37,7 @@ private slots:
                 const QString record = QStringLiteral("%1:%2").arg(path("random.dat")).arg(r);
                 const CliResult exported = kestrix({"export", record});
                 QCOMPARE(exported.status, 0);
-                const CliResult imported = kestrix({"import", record, "--no-backup"}, exported.out.toUtf8());
-                QVERIFY2(imported.status == 0, qPrintable(imported.err));
+                QCOMPARE(kestrix({"import", record, "--no-backup"}, exported.out.toUtf8()).status, 0);
                 QVERIFY2(bytesOf(path("random.dat")) == bytes, qPrintable(QString("fleet %1 record %2").arg(fleet).arg(r)));
             }
         }
@@ -50,8 +49,7 @@ private slots:
         const QByteArray before = bytesOf(fleet);
         QJsonObject object = QJsonDocument::fromJson(kestrix({"export", fleet + ":2"}).out.toUtf8()).object();
         object["max_speed"] = 123456789;
-        const CliResult imported = kestrix({"import", fleet + ":2"}, QJsonDocument(object).toJson());
-        QCOMPARE(imported.status, 0);
+        QCOMPARE(kestrix({"import", fleet + ":2"}, QJsonDocument(object).toJson()).status, 0);
         QByteArray expected = before;
         const int maxSpeedAt = 4 + 216 * 2 + Record::performanceRow(3) - 1;
         expected.replace(maxSpeedAt, 4, QByteArray::fromHex("15cd5b07")); // 123456789, lowest byte first
@@ -63,8 +61,7 @@ private slots:
     {
         QByteArray bytes = DemoFleet::demoFleet();
         bytes.truncate(4 + 216 * 3 + 167); // the fourth record's last known byte is missing
-        bytes[0] = char(4);
-        bytes[1] = char(0);
+        bytes[0] = char(4); // of 21
         DemoFleet::writeFile(path("cut.dat"), bytes);
         const CliResult list = kestrix({"list", path("cut.dat")});
         QCOMPARE(list.status, 0);

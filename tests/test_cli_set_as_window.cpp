@@ -26,10 +26,10 @@ void setCheck(WindowHarness &h, const QString &name, bool on)
 
 QString firstDifference(const QByteArray &a, const QByteArray &b)
 {
-    for (int k = 0; k < a.size(); ++k)
-        if (a[k] != b[k])
-            return QStringLiteral("row %1: window %2, kestrix %3").arg((k - 4) % 216 + 1).arg(quint8(a[k])).arg(quint8(b[k]));
-    return {};
+    qsizetype k = 0;
+    while (k < a.size() && a[k] == b[k])
+        ++k;
+    return k == a.size() ? QString() : QStringLiteral("row %1: window %2, kestrix %3").arg((k - 4) % 216 + 1).arg(quint8(a[k])).arg(quint8(b[k]));
 }
 
 Edit randomEdit(QRandomGenerator &random)
@@ -46,13 +46,6 @@ Edit randomEdit(QRandomGenerator &random)
     while (field->name == u"plane_number"
            || ((field->kind == FieldTable::Kind::Flag || field->kind == FieldTable::Kind::Byte) && random.bounded(3)));
     const QString name = field->name;
-    const int group = name.startsWith(u"gun_") ? name.mid(4, 1).toInt() : 0;
-    const auto inGroup = [group](std::function<void(WindowHarness &)> type) {
-        return [=](WindowHarness &h) {
-            h.click(QStringLiteral("Option4(%1)").arg(group));
-            type(h);
-        };
-    };
     QString v;
     switch (field->kind) {
     case FieldTable::Kind::Int32:
@@ -80,21 +73,21 @@ Edit randomEdit(QRandomGenerator &random)
                 }};
     case FieldTable::Kind::Count:
         v = number(-2, 300) + (random.bounded(4) ? QString() : QStringLiteral("x"));
-        return {name, v, group ? inGroup(typed(QStringLiteral("Text1"), v)) : typed(QStringLiteral("Text6"), v)};
+        return {name, v, typed(name.contains(u'.') ? QStringLiteral("Text1") : QStringLiteral("Text6"), v)};
     case FieldTable::Kind::Ammunition:
-        return {name, v = number(0, 70000), inGroup(typed(QStringLiteral("Text2"), v))};
+        return {name, v = number(0, 70000), typed(QStringLiteral("Text2"), v)};
     case FieldTable::Kind::GunType:
         v = random.bounded(2) ? QString::number(FieldTable::gunTypeCodes()[random.bounded(5)]) : number(0, 70000);
-        return {name, v, inGroup(typed(QStringLiteral("Gundamage"), v))};
+        return {name, v, typed(QStringLiteral("Gundamage"), v)};
     case FieldTable::Kind::GunPosition:
         v = number(0, 14);
-        return {name, v, inGroup([=](WindowHarness &h) { h.click(QStringLiteral("Option1(%1)").arg(v)); })};
+        return {name, v, [=](WindowHarness &h) { h.click(QStringLiteral("Option1(%1)").arg(v)); }};
     case FieldTable::Kind::GunSound: // the fleet window has four sound buttons
         v = number(0, 4);
-        return {name, v, inGroup([=](WindowHarness &h) { h.click(QStringLiteral("Option3(%1)").arg(v)); })};
+        return {name, v, [=](WindowHarness &h) { h.click(QStringLiteral("Option3(%1)").arg(v)); }};
     case FieldTable::Kind::Smoke:
         v = number(0, 2);
-        return {name, v, inGroup([=](WindowHarness &h) { setCheck(h, QStringLiteral("smoke"), v == u"1"); })};
+        return {name, v, [=](WindowHarness &h) { setCheck(h, QStringLiteral("smoke"), v == u"1"); }};
     }
     return {};
 }
@@ -110,13 +103,10 @@ private slots:
         QRandomGenerator random(20261208);
         int refusals = 0;
         for (int round = 0; round < 80; ++round) {
-            QList<QByteArray> records;
-            for (int r = 0; r < 2; ++r) {
-                QByteArray record(Record::kRecordLength, '\0');
+            QList<QByteArray> records(2, QByteArray(Record::kRecordLength, '\0'));
+            for (QByteArray &record : records)
                 for (char &byte : record)
                     byte = char(random.bounded(256));
-                records.append(record);
-            }
             const QByteArray fleet = DemoFleet::fleetBytes(records);
             const int index = random.bounded(2);
             QList<Edit> edits;
@@ -137,15 +127,14 @@ private slots:
 
             WindowHarness h(fleet);
             h.chooseRecord(index);
-            for (const Edit &edit : edits)
+            for (const Edit &edit : edits) {
+                if (edit.field.contains(u'.')) // gun_2.type: its group first
+                    h.click(QStringLiteral("Option4(%1)").arg(edit.field.mid(4, 1)));
                 edit.type(h);
-            if (cli.status == Cli::Refused) {
-                ++refusals;
-                h.dialogs.answer(QMessageBox::Ok); // the save's refusal
-                QVERIFY2(bytesOf(path) == fleet, qPrintable(what));
-            } else {
-                QVERIFY2(cli.status == Cli::Ok, qPrintable(what));
             }
+            QVERIFY2(cli.status == Cli::Ok || (cli.status == Cli::Refused && bytesOf(path) == fleet), qPrintable(what));
+            if (cli.status == Cli::Refused && ++refusals)
+                h.dialogs.answer(QMessageBox::Ok); // the save's refusal
             h.click("Command3");
             QVERIFY2(h.fileBytes() == bytesOf(path), qPrintable(what + firstDifference(h.fileBytes(), bytesOf(path))));
             QVERIFY2(h.dialogs.unexpected.isEmpty() && !h.dialogs.pending(), qPrintable(what));
