@@ -1,0 +1,112 @@
+#include "cli/Cli.h"
+
+#include "cli/Commands.h"
+
+#include <QCommandLineParser>
+
+#include <array>
+
+namespace Cli {
+namespace {
+
+struct Command {
+    const char *name;
+    int (*run)(const QStringList &, const Options &, Io &);
+    const char *help; // usage line first
+};
+
+const char *const kRecordForms =
+    "RECORD is FILE (a single-plane file), FILE:N (record N of a fleet file, as `kestrix list` numbers it)\n"
+    "or FILE:CODE (the one record of a fleet file with that plane code).\n";
+
+const char *const kBackupOptions =
+    "  --backup      replace NAME.bak with the file as it is now\n"
+    "  --no-backup   write without a backup\n"
+    "  --dry-run     print the changes instead of writing\n"
+    "Without --backup, an existing NAME.bak is kept, so a loop of writes leaves the state from before it.\n";
+
+const std::array<Command, 6> kCommands{{
+    {"list", listFleet,
+     "Usage: kestrix list FLEET\n"
+     "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"},
+    {"show", showRecord,
+     "Usage: kestrix show RECORD [--json]\n"
+     "Every field with its value as stored and, where the window shows one, its unit text.\n"
+     "  --json   one JSON object (the export format plus the unit texts under \"units\")\n"},
+    {"diff", diffRecords,
+     "Usage: kestrix diff RECORD RECORD | kestrix diff FLEET FLEET\n"
+     "The fields that differ, as CODE FIELD: OLD -> NEW; fleets are matched record by record by index.\n"
+     "Exit status 0 when equal, 1 when they differ.\n"},
+    {"set", setFields,
+     "Usage: kestrix set RECORD FIELD=VALUE... [--backup | --no-backup] [--dry-run]\n"
+     "Applies the values as typed into the window's editors, then saves the record's 168 bytes in place.\n"
+     "Flags take true or false, code four characters, row_1 .. row_168 one byte 0 to 255.\n"
+     "All values are checked first; one refused value (exit status 1) writes nothing.\n"},
+    {"export", exportRecord,
+     "Usage: kestrix export RECORD\n"
+     "The record as JSON on standard output: every field, and the rows no field covers under \"rows\".\n"},
+    {"import", importRecord,
+     "Usage: kestrix import RECORD [--backup | --no-backup] [--dry-run] < FILE.json\n"
+     "Writes the record's 168 bytes as the JSON of `kestrix export` gives them, unchanged otherwise.\n"},
+}};
+
+QString toolHelp()
+{
+    QString text = QStringLiteral("Usage: kestrix COMMAND ARGUMENTS...\n"
+                                  "Reads and edits the aircraft records of planes.dat and PLANEnn.DAT files.\n\n"
+                                  "Commands:\n");
+    for (const Command &command : kCommands)
+        text += QStringLiteral("  %1\n").arg(QString::fromLatin1(command.help).section(QLatin1Char('\n'), 0, 0).mid(7));
+    text += QStringLiteral("\n%1\n`kestrix COMMAND --help` describes a command. Exit status: 0 done, 1 a value "
+                           "refused (diff: they differ), 2 a usage or file error.\n")
+                .arg(QString::fromLatin1(kRecordForms));
+    return text;
+}
+
+} // namespace
+
+int run(const QStringList &arguments, Io &io)
+{
+    const QString name = arguments.value(0);
+    if (name.isEmpty() || name == u"--help" || name == u"-h" || name == u"help") {
+        io.out += toolHelp().toUtf8();
+        return name.isEmpty() ? Usage : Ok;
+    }
+    if (name == u"--version") {
+        io.print(QStringLiteral("kestrix %1").arg(QLatin1String(kVersion)));
+        return Ok;
+    }
+    const Command *command = nullptr;
+    for (const Command &candidate : kCommands)
+        if (name == QLatin1String(candidate.name))
+            command = &candidate;
+    if (!command)
+        return io.fail(Usage, QStringLiteral("\"%1\" is no command; `kestrix --help` lists them.").arg(name));
+
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption json(QStringLiteral("json")), dryRun(QStringLiteral("dry-run")),
+        backup(QStringLiteral("backup")), noBackup(QStringLiteral("no-backup"));
+    parser.addOptions({help, json, dryRun, backup, noBackup});
+    const QString usage = QString::fromLatin1(command->help);
+    if (!parser.parse(QStringList{QStringLiteral("kestrix")} + arguments.mid(1)))
+        return io.fail(Usage, parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.')) ? 1 : 0) + QStringLiteral("; see `kestrix %1 --help`.").arg(name));
+    if (parser.isSet(help)) {
+        io.out += usage.toUtf8();
+        if (usage.contains(QLatin1String("RECORD")))
+            io.out += kRecordForms;
+        if (usage.contains(QLatin1String("--backup")))
+            io.out += kBackupOptions;
+        return Ok;
+    }
+    const Options options{parser.isSet(json), parser.isSet(dryRun), parser.isSet(backup), parser.isSet(noBackup)};
+    const bool allowed = (!options.json || name == u"show")
+                         && (!(options.dryRun || options.replaceBackup || options.skipBackup)
+                             || usage.contains(QLatin1String("--backup")))
+                         && !(options.replaceBackup && options.skipBackup);
+    if (!allowed || parser.positionalArguments().isEmpty())
+        return io.fail(Usage, QStringLiteral("%1; see `kestrix %2 --help`.").arg(usage.section(QLatin1Char('\n'), 0, 0), name));
+    return command->run(parser.positionalArguments(), options, io);
+}
+
+} // namespace Cli

@@ -1,0 +1,24 @@
+#pragma once
+// The commands of the kestrix tool. Each takes its positional arguments and
+// options (already parsed by Cli::run) and returns the exit status.
+#include "cli/Io.h"
+
+#include <QStringList>
+
+namespace Cli {
+
+struct Options {
+    bool json = false;
+    bool dryRun = false;
+    bool replaceBackup = false;
+    bool skipBackup = false;
+};
+
+int listFleet(const QStringList &arguments, const Options &options, Io &io);
+int showRecord(const QStringList &arguments, const Options &options, Io &io);
+int diffRecords(const QStringList &arguments, const Options &options, Io &io);
+int setFields(const QStringList &arguments, const Options &options, Io &io);
+int exportRecord(const QStringList &arguments, const Options &options, Io &io);
+int importRecord(const QStringList &arguments, const Options &options, Io &io);
+
+} // namespace Cli

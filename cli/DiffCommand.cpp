@@ -1,0 +1,98 @@
+// kestrix diff: two records field by field, or two fleets record by record.
+#include "cli/Commands.h"
+#include "cli/FieldValues.h"
+#include "cli/RecordAddress.h"
+
+#include "fleet/ByteFile.h"
+#include "fleet/FleetFile.h"
+#include "record/CodePage.h"
+#include "record/RecordLayout.h"
+
+#include <QFile>
+
+namespace Cli {
+namespace {
+
+QString codeOf(const char *record)
+{
+    return CodePage::decode(QByteArrayView(record + Record::kCodeOffset, Record::kCodeLength));
+}
+
+struct Fleet {
+    QByteArray data;
+    int listed = 0;
+    const char *record(int i) const { return data.constData() + FleetFile::recordPosition(i); }
+};
+
+std::optional<Fleet> readFleet(const QString &path, QString *error)
+{
+    const std::optional<FleetShape> shape = readShape(path, error);
+    if (!shape)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(ByteFile::shown(path), ByteFile::reason(file));
+        return std::nullopt;
+    }
+    return Fleet{file.readAll(), shape->listed};
+}
+
+// A bare argument naming a fleet file of more than one record.
+bool namesFleet(const QString &argument)
+{
+    QString ignored;
+    const std::optional<FleetShape> shape = readShape(argument, &ignored);
+    return splitAddress(argument).selector.isEmpty() && shape && shape->agrees && shape->promised > 1;
+}
+
+int diffFleets(const QString &left, const QString &right, Io &io)
+{
+    QString error;
+    const std::optional<Fleet> a = readFleet(left, &error);
+    const std::optional<Fleet> b = a ? readFleet(right, &error) : std::nullopt;
+    if (!b)
+        return io.fail(Usage, error);
+    bool differ = false;
+    for (int i = 0; i < std::max(a->listed, b->listed); ++i) {
+        if (i >= a->listed || i >= b->listed) {
+            const bool inLeft = i < a->listed;
+            io.print(QStringLiteral("%1 %2: only in %3").arg(i).arg(codeOf((inLeft ? a : b)->record(i)),
+                                                                    ByteFile::shown(inLeft ? left : right)));
+            differ = true;
+            continue;
+        }
+        const QByteArrayView x(a->record(i), Record::kKnownLength), y(b->record(i), Record::kKnownLength);
+        if (x == y)
+            continue;
+        differ = true;
+        for (const QString &line : differences(x.toByteArray(), y.toByteArray()))
+            io.print(QStringLiteral("%1 %2 %3").arg(i).arg(codeOf(a->record(i)), line));
+    }
+    return differ ? Refused : Ok;
+}
+
+} // namespace
+
+int diffRecords(const QStringList &arguments, const Options &, Io &io)
+{
+    if (arguments.size() != 2)
+        return io.fail(Usage, QStringLiteral("diff takes two records or two fleet files; see `kestrix diff --help`."));
+    const bool leftFleet = namesFleet(arguments[0]), rightFleet = namesFleet(arguments[1]);
+    if (leftFleet && rightFleet)
+        return diffFleets(arguments[0], arguments[1], io);
+    if (leftFleet != rightFleet)
+        return io.fail(Usage, QStringLiteral("\"%1\" is a fleet file and \"%2\" a record; compare two fleets or "
+                                             "two records (FILE:N).")
+                                  .arg(arguments[leftFleet ? 0 : 1], arguments[leftFleet ? 1 : 0]));
+    QString error;
+    const std::optional<RecordRef> a = resolveRecord(arguments[0], &error);
+    const std::optional<RecordRef> b = a ? resolveRecord(arguments[1], &error) : std::nullopt;
+    if (!b)
+        return io.fail(Usage, error);
+    const QStringList lines = differences(a->bytes, b->bytes);
+    for (const QString &line : lines)
+        io.print(codeOf(a->bytes.constData()) + QLatin1Char(' ') + line);
+    return lines.isEmpty() ? Ok : Refused;
+}
+
+} // namespace Cli

@@ -1,0 +1,42 @@
+// kestrix list FLEET: the records the window lists, one line each.
+#include "cli/Commands.h"
+#include "cli/RecordAddress.h"
+
+#include "fleet/ByteFile.h"
+#include "fleet/FleetFile.h"
+
+#include <QFileInfo>
+
+namespace Cli {
+
+int listFleet(const QStringList &arguments, const Options &, Io &io)
+{
+    const QString path = arguments.value(0);
+    if (!splitAddress(path).selector.isEmpty())
+        return io.fail(Usage, QStringLiteral("list takes a whole fleet file; give \"%1\" without \":%2\".")
+                                  .arg(splitAddress(path).path, splitAddress(path).selector));
+    QString error;
+    const std::optional<FleetShape> shape = readShape(path, &error);
+    if (!shape)
+        return io.fail(Usage, error);
+    if (!shape->agrees)
+        return io.fail(Usage, QStringLiteral("\"%1\" is not a fleet file: its header promises %2 aircraft, which "
+                                             "%3 bytes do not hold.")
+                                  .arg(ByteFile::shown(path)).arg(shape->promised).arg(shape->size));
+    const std::optional<FleetFile::Index> index = FleetFile::readIndex(path, &error);
+    if (!index)
+        return io.fail(Usage, error);
+    io.out.reserve(index->codes.size() * 24);
+    for (qsizetype i = 0; i < index->codes.size(); ++i) {
+        io.out += QByteArray::number(i) + '\t' + index->codes[i].toUtf8() + '\t'
+                  + QByteArray::number(FleetFile::recordPosition(i)) + '\n';
+    }
+    if (index->codes.size() < index->promised) // the window's notice, on one line
+        io.err += QStringLiteral("%1 promises %2 aircraft, but only %3 of them lie whole inside the file. "
+                                 "%3 of %2 aircraft are listed.\n")
+                      .arg(QFileInfo(path).fileName()).arg(index->promised).arg(index->codes.size())
+                      .toUtf8();
+    return Ok;
+}
+
+} // namespace Cli
