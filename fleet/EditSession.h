@@ -20,8 +20,8 @@ public:
     QString value(int row) const { return m_grid.text(row, RecordGridModel::Value); }
 
     bool isDirty() const { return m_dirty; }
-    void setDirty() { m_dirty = true; }
-    void clearDirty() { m_dirty = false; }
+    void setDirty() { setDirtyFlag(true); }
+    void clearDirty() { setDirtyFlag(false); }
 
     bool recordOpen() const { return m_recordOpen; }
     qint64 recordPosition() const { return m_recordPosition; }
@@ -44,8 +44,18 @@ public:
 
 signals:
     void jumpRequested(int row);
+    // The flag really changed: raised once per change, not per edit.
+    void dirtyChanged(bool dirty);
 
 private:
+    void setDirtyFlag(bool dirty)
+    {
+        if (m_dirty == dirty)
+            return;
+        m_dirty = dirty;
+        emit dirtyChanged(dirty);
+    }
+
     RecordGridModel m_grid;
     bool m_dirty = false;
     bool m_recordOpen = false;
