@@ -1,5 +1,9 @@
 #include "apps/KestrixWindow.h"
 
+#include "apps/MainMenu.h"
+#include "apps/ScreenFit.h"
+#include "apps/StatusLine.h"
+#include "apps/TabOrder.h"
 #include "editors/BasicFields.h"
 #include "editors/Controls.h"
 #include "editors/FlagPanel.h"
@@ -12,6 +16,7 @@
 #include "single/SinglePanel.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,7 +39,13 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
         buildFleetWindow(editors);
     else
         buildSinglePlaneWindow(editors);
-    resize(1280, 800);
+    TabOrder::followLayout(centralWidget());
+    MainMenu::build(this, config);
+    m_status = new StatusLine(this, m_session);
+    if (auto *fileName = findChild<CaptionLabel *>(QStringLiteral("Label19")))
+        connect(fileName, &CaptionLabel::captionChanged, m_status, &StatusLine::setFile);
+    ScreenFit::makeScrollable(this);
+    resize(1280, 800); // until the program fits it to its screen
 }
 
 QWidget *KestrixWindow::buildEditors()
@@ -156,15 +167,20 @@ void KestrixWindow::enableEditors()
     m_editors.basic->code()->setEnabled(true);
 }
 
-bool KestrixWindow::startUp()
+bool KestrixWindow::startUp(const QString &path)
 {
     if (m_fleet) {
-        if (!m_fleet->startUp(QDir::current()))
+        const QFileInfo given(path);
+        const QDir folder = path.isEmpty() ? QDir::current() : given.isDir() ? QDir(path) : given.absoluteDir();
+        if (!m_fleet->startUp(folder, given.isFile() ? given.absoluteFilePath() : QString()))
             return false;
-        m_script->setUp(m_fleet->codes(), QDir::current());
+        m_script->setUp(m_fleet->codes(), folder);
+        m_status->setFile(m_fleet->path());
         return true;
     }
     m_single->startUp();
+    if (!path.isEmpty())
+        m_single->openPath(path);
     return true;
 }
 

@@ -10,6 +10,7 @@
 class FleetPanel;
 class ScriptMaker;
 class SinglePanel;
+class StatusLine;
 
 class KestrixWindow : public QMainWindow
 {
@@ -17,9 +18,11 @@ class KestrixWindow : public QMainWindow
 public:
     explicit KestrixWindow(const WindowConfig &config, QWidget *parent = nullptr);
 
-    // Start-up in the current folder. False when the program cannot work
+    // Start-up in the current folder, or on the path named on the command
+    // line: KestrixFPD takes a folder or a fleet file, Kestrix 2010Z3 opens
+    // a file as "Open a file" does. False when the program cannot work
     // there (the user has been told why).
-    bool startUp();
+    bool startUp(const QString &path = {});
 
     EditSession &session() { return m_session; }
 
@@ -40,4 +43,5 @@ private:
     FleetPanel *m_fleet = nullptr;
     ScriptMaker *m_script = nullptr;
     SinglePanel *m_single = nullptr;
+    StatusLine *m_status = nullptr;
 };
