@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -81,6 +82,7 @@ QWidget *KestrixWindow::buildEditors()
     gunRow->addWidget(guns->typeFrame(), 1, 1);
     gunRow->addWidget(guns->soundFrame(), 1, 2);
     gunRow->setColumnStretch(3, 1);
+    gunRow->setHorizontalSpacing(3); // the three frames stay within a 1280 pixel wide screen
     gunRow->setRowStretch(2, 1);
 
     auto *layout = new QVBoxLayout(m_editorArea);
@@ -120,6 +122,7 @@ void KestrixWindow::buildFleetWindow(QWidget *editors)
     right->addWidget(editors, 1);
 
     auto *main = new QHBoxLayout(central);
+    main->setContentsMargins(4, 4, 4, 4); // room for the controls on a 1280 pixel wide screen
     main->addLayout(left);
     main->addWidget(m_editors.grid);
     main->addLayout(right, 1);
@@ -145,15 +148,18 @@ void KestrixWindow::buildSinglePlaneWindow(QWidget *editors)
     middle->addWidget(editors, 1);
 
     auto *body = new QHBoxLayout;
+    body->setSpacing(3);
     body->addWidget(m_editors.grid);
     body->addLayout(middle, 1);
-    // Wide enough for every name without a scroll bar.
-    const int nameWidth = fontMetrics().horizontalAdvance(QStringLiteral("PLANE00.DAT")) + 60;
+    // Wide enough for every name and the list's own scroll bar.
+    const int nameWidth = fontMetrics().horizontalAdvance(QStringLiteral("PLANE00.DAT"))
+                          + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     m_single->nameColumn()->setMinimumWidth(nameWidth);
     m_single->nameColumn()->setMaximumWidth(std::max(nameWidth, 240));
     body->addWidget(m_single->nameColumn());
 
     auto *main = new QVBoxLayout(central);
+    main->setContentsMargins(4, 4, 4, 4); // room for the controls on a 1280 pixel wide screen
     main->addWidget(m_single->fileRow());
     main->addLayout(body, 1);
     setCentralWidget(central);

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 
 namespace {
@@ -38,6 +39,26 @@ void verifyAllReachable(WindowHarness &h)
         const QRect placed(control->mapTo(content, QPoint(0, 0)), control->size());
         QVERIFY2(content->rect().contains(placed), qPrintable(control->objectName()));
     }
+}
+
+// The window opens no larger than the screen and can be made 800 × 600,
+// with a record and a gun group shown.
+void verifyFits(WindowHarness &h)
+{
+    ScreenFit::fitToScreen(h.window.get());
+    const QRect available = h.window->screen()->availableGeometry();
+    QVERIFY(h.window->width() <= std::max(available.width(), 800));
+    QVERIFY(h.window->height() <= std::max(available.height(), 600));
+    QCOMPARE(h.window->minimumSize(), QSize(800, 600));
+    h.click("Option4(2)");
+    // On a 1280 × 800 screen nothing needs scrolling sideways, even beside
+    // the vertical scroll bar the gun group brings.
+    auto *scroll = h.find<QScrollArea>(QStringLiteral("EditorScroll"));
+    QVERIFY(scroll->widget()->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() <= 1280);
+    h.window->showNormal();
+    h.window->resize(800, 600);
+    QTRY_COMPARE(h.window->size(), QSize(800, 600));
+    verifyAllReachable(h);
 }
 
 } // namespace
@@ -140,21 +161,12 @@ private slots:
 
     void windowFitsTheScreen()
     {
-        for (const WindowConfig &config : {WindowConfig::fleet(), WindowConfig::singlePlane()}) {
-            WindowHarness h(DemoFleet::demoFleet(), config);
-            ScreenFit::fitToScreen(h.window.get());
-            const QRect available = h.window->screen()->availableGeometry();
-            QVERIFY(h.window->width() <= std::max(available.width(), 800));
-            QVERIFY(h.window->height() <= std::max(available.height(), 600));
-            QCOMPARE(h.window->minimumSize(), QSize(800, 600));
-            if (config.program == WindowConfig::Program::Fleet)
-                h.chooseRecord(2);
-            h.click("Option4(2)");
-            h.window->showNormal();
-            h.window->resize(800, 600);
-            QTRY_COMPARE(h.window->size(), QSize(800, 600));
-            verifyAllReachable(h);
-        }
+        WindowHarness fleet;
+        fleet.chooseRecord(2);
+        verifyFits(fleet);
+        SinglePlaneHarness single;
+        single.open(single.write("PLANE07.DAT", singlePlaneFile(planeRecord(3, 7))));
+        verifyFits(single);
     }
 
     void everyBoxHasItsLabel()
