@@ -45,5 +45,5 @@ include(CPack)
 # Installs into a fresh prefix and validates what a desktop reads there.
 if(NOT KESTRIX_FUZZ)
   add_test(NAME install_desktop_files
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/install_check.sh ${CMAKE_BINARY_DIR} ${KESTRIX_APP_IDS})
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/install_check.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${KESTRIX_APP_IDS})
 endif()

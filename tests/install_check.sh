@@ -2,14 +2,15 @@
 # Installs the build into a temporary prefix and checks what a desktop and a
 # software centre read there: the programs, the desktop entries, the icon and
 # the AppStream metainfo.
-#   install_check.sh BUILD_DIR APP_ID...
+#   install_check.sh CMAKE BUILD_DIR APP_ID...
 set -euo pipefail
-build="$1"
-shift
+cmake="$1"
+build="$2"
+shift 2
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
 failed=0
 need() {
     [ -e "$prefix/$1" ] || { echo "missing after install: $1"; failed=1; }
