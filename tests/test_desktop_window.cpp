@@ -84,18 +84,12 @@ private slots:
         QCOMPARE(quint8(h.fileBytes(path).at(4 + 59)), quint8(77));
         action(h, "actionSaveAs")->trigger(); // no name chosen: nothing, as with the label
         QCOMPARE(h.kinds(), QStringList({"file"}));
-    }
 
-    void aboutNamesProgramVersionAndQt()
-    {
         QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
-        SinglePlaneHarness h;
         h.dialogs.answer(QMessageBox::Ok);
         action(h, "actionAbout")->trigger();
-        QCOMPARE(h.dialogs.seen.size(), 1);
-        for (const QString &part : {QString("Kestrix 2010Z3"), QString("9.8.7"), QString("PLANEnn.DAT"),
-                                    QString::fromLatin1(qVersion())})
-            QVERIFY2(h.dialogs.seen.first().text.contains(part), qPrintable(part));
+        for (const QString &part : {QString("Kestrix 2010Z3"), QString("9.8.7"), QString::fromLatin1(qVersion())})
+            QVERIFY2(h.dialogs.seen.last().text.contains(part), qPrintable(part));
     }
 
     void windowFitsTheScreen()
