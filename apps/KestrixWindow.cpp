@@ -1,5 +1,9 @@
 #include "apps/KestrixWindow.h"
 
+#include "apps/MainMenu.h"
+#include "apps/ScreenFit.h"
+#include "apps/StatusLine.h"
+#include "apps/TabOrder.h"
 #include "editors/BasicFields.h"
 #include "editors/Controls.h"
 #include "editors/FlagPanel.h"
@@ -17,6 +21,7 @@
 #include "editors/SinglePanel.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +33,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -45,9 +51,15 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
         buildFleetWindow(editors);
     else
         buildSinglePlaneWindow(editors);
+    TabOrder::followLayout(centralWidget());
+    MainMenu::build(this, config);
     buildUndo();
+    m_status = new StatusLine(this, m_session);
+    if (auto *fileName = findChild<CaptionLabel *>(QStringLiteral("Label19")))
+        connect(fileName, &CaptionLabel::captionChanged, m_status, &StatusLine::setFile);
     markChangedEditors();
-    resize(1280, 800);
+    ScreenFit::makeScrollable(this);
+    resize(1280, 800); // until the program fits it to its screen
 }
 
 void KestrixWindow::buildUndo()
@@ -152,6 +164,7 @@ QWidget *KestrixWindow::buildEditors()
     gunRow->addWidget(guns->typeFrame(), 1, 1);
     gunRow->addWidget(guns->soundFrame(), 1, 2);
     gunRow->setColumnStretch(3, 1);
+    gunRow->setHorizontalSpacing(3); // the three frames stay within a 1280 pixel wide screen
     gunRow->setRowStretch(2, 1);
 
     auto *layout = new QVBoxLayout(m_editorArea);
@@ -191,6 +204,7 @@ void KestrixWindow::buildFleetWindow(QWidget *editors)
     right->addWidget(editors, 1);
 
     auto *main = new QHBoxLayout(central);
+    main->setContentsMargins(4, 4, 4, 4); // room for the controls on a 1280 pixel wide screen
     main->addLayout(left);
     main->addWidget(m_editors.grid);
     main->addLayout(right, 1);
@@ -216,15 +230,18 @@ void KestrixWindow::buildSinglePlaneWindow(QWidget *editors)
     middle->addWidget(editors, 1);
 
     auto *body = new QHBoxLayout;
+    body->setSpacing(3);
     body->addWidget(m_editors.grid);
     body->addLayout(middle, 1);
-    // Wide enough for every name without a scroll bar.
-    const int nameWidth = fontMetrics().horizontalAdvance(QStringLiteral("PLANE00.DAT")) + 60;
+    // Wide enough for every name and the list's own scroll bar.
+    const int nameWidth = fontMetrics().horizontalAdvance(QStringLiteral("PLANE00.DAT"))
+                          + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     m_single->nameColumn()->setMinimumWidth(nameWidth);
     m_single->nameColumn()->setMaximumWidth(std::max(nameWidth, 240));
     body->addWidget(m_single->nameColumn());
 
     auto *main = new QVBoxLayout(central);
+    main->setContentsMargins(4, 4, 4, 4); // room for the controls on a 1280 pixel wide screen
     main->addWidget(m_single->fileRow());
     main->addLayout(body, 1);
     setCentralWidget(central);
@@ -238,15 +255,20 @@ void KestrixWindow::enableEditors()
     m_editors.basic->code()->setEnabled(true);
 }
 
-bool KestrixWindow::startUp()
+bool KestrixWindow::startUp(const QString &path)
 {
     if (m_fleet) {
-        if (!m_fleet->startUp(QDir::current()))
+        const QFileInfo given(path);
+        const QDir folder = path.isEmpty() ? QDir::current() : given.isDir() ? QDir(path) : given.absoluteDir();
+        if (!m_fleet->startUp(folder, given.isFile() ? given.absoluteFilePath() : QString()))
             return false;
-        m_script->setUp(m_fleet->codes(), QDir::current());
+        m_script->setUp(m_fleet->codes(), folder);
+        m_status->setFile(m_fleet->path());
         return true;
     }
     m_single->startUp();
+    if (!path.isEmpty())
+        m_single->openPath(path);
     return true;
 }
 

@@ -12,6 +12,7 @@ class FleetPanel;
 class UndoActions;
 class ScriptMaker;
 class SinglePanel;
+class StatusLine;
 
 class KestrixWindow : public QMainWindow
 {
@@ -19,9 +20,11 @@ class KestrixWindow : public QMainWindow
 public:
     explicit KestrixWindow(const WindowConfig &config, QWidget *parent = nullptr);
 
-    // Start-up in the current folder. False when the program cannot work
+    // Start-up in the current folder, or on the path named on the command
+    // line: KestrixFPD takes a folder or a fleet file, Kestrix 2010Z3 opens
+    // a file as "Open a file" does. False when the program cannot work
     // there (the user has been told why).
-    bool startUp();
+    bool startUp(const QString &path = {});
 
     EditSession &session() { return m_session; }
 
@@ -46,4 +49,5 @@ private:
     SinglePanel *m_single = nullptr;
     UndoActions *m_undo = nullptr;
     ChangeMarks *m_marks = nullptr;
+    StatusLine *m_status = nullptr;
 };

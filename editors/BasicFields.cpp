@@ -43,6 +43,7 @@ BasicFields::BasicFields(EditSession &session, QWidget *parent)
     m_yearLabel = new CaptionLabel(QStringLiteral("Year"), parent);
     m_yearLabel->setObjectName(QStringLiteral("Label2(1)"));
     m_yearLabel->setClickable(true);
+    m_yearLabel->setBuddy(m_text8);
     m_yearLabel->setToolTip(QStringLiteral("Show the first gun group in the grid"));
 
     const auto writeCode = [this] { writeField("code", m_text5); };

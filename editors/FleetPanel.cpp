@@ -38,14 +38,15 @@ FleetPanel::FleetPanel(EditSession &session, const RecordEditors &editors, QWidg
     connect(m_command3, &QPushButton::clicked, this, [this] { save(); });
 }
 
-bool FleetPanel::startUp(const QDir &folder)
+bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
 {
     m_session.clearDirty();
-    m_path = FleetFile::findIn(folder);
+    m_path = fleetFile.isEmpty() ? FleetFile::findIn(folder) : fleetFile;
     if (m_path.isEmpty()) {
         QMessageBox::critical(m_window, QStringLiteral("KestrixFPD"),
                               QStringLiteral("There is no planes.dat in the folder\n%1\n\n"
-                                             "Start KestrixFPD in the folder that holds the fleet file.")
+                                             "Start KestrixFPD in the folder that holds the fleet file,\n"
+                                             "or name that folder or file on its command line.")
                                   .arg(QDir::toNativeSeparators(folder.absolutePath())));
         return false;
     }

@@ -27,9 +27,10 @@ public:
     CaptionLabel *scriptCaption() const { return m_label7; }
     QPushButton *saveButton() const { return m_command3; }
 
-    // Reads the fleet file of the folder and lists its aircraft. Says what is
-    // wrong and returns false when the folder has no fleet file.
-    bool startUp(const QDir &folder);
+    // Reads the fleet file of the folder (or the fleet file given) and lists
+    // its aircraft. Says what is wrong and returns false when there is none.
+    bool startUp(const QDir &folder, const QString &fleetFile = {});
+    const QString &path() const { return m_path; }
 
     // Writes the record in the grid to its place in the fleet file, then
     // loads the chosen record again. Reports a failure and returns false.

@@ -98,9 +98,16 @@ GunGroupPanel::GunGroupPanel(EditSession &session, int soundOptions, QWidget *pa
     fggLayout->addWidget(ammoLabel, 1, 0);
     fggLayout->addWidget(m_text2, 1, 1);
     fggLayout->addWidget(m_smoke, 2, 0);
+    // Even in a narrow window the boxes show a whole ammunition count; the
+    // position row spans both columns, so its longer label widens neither.
+    for (QLineEdit *box : {m_text1, m_text2})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 10);
     auto *positionLabel = new QLabel(QStringLiteral("Position code:"), m_fgg);
-    fggLayout->addWidget(positionLabel, 3, 0);
-    fggLayout->addWidget(m_label3, 3, 1);
+    auto *positionRow = new QHBoxLayout;
+    positionRow->setSpacing(fggLayout->horizontalSpacing());
+    positionRow->addWidget(positionLabel);
+    positionRow->addWidget(m_label3, 1);
+    fggLayout->addLayout(positionRow, 3, 0, 1, 2);
     m_option1 = new QButtonGroup(this);
     for (int code = 0; code < int(kPositions.size()); ++code)
         fggLayout->addWidget(makeOption(QStringLiteral("Option1(%1)").arg(code), QString::fromLatin1(kPositions[code]),

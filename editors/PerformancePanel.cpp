@@ -66,9 +66,12 @@ PerformancePanel::PerformancePanel(EditSession &session, const QString &box13Lab
     }
     // Label10(5) exists beside the fuel burn rate box but stays blank.
     // The unit columns keep a steady width, yet a longer unit text widens
-    // its column (and the window) rather than being cut off.
-    layout->setColumnMinimumWidth(2, 150);
-    layout->setColumnMinimumWidth(5, 150);
+    // its column (and the window) rather than being cut off. The steady
+    // width holds a four-digit range, and no more, so the window fits a
+    // 1280 pixel wide screen.
+    const int unitWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000 Miles / 0000Km")) + 4;
+    layout->setColumnMinimumWidth(2, unitWidth);
+    layout->setColumnMinimumWidth(5, unitWidth);
     layout->setColumnStretch(2, 1);
     layout->setColumnStretch(5, 1);
 }

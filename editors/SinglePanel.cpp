@@ -135,8 +135,11 @@ void SinglePanel::openFile()
         name->clear();
     if (m_dialog->exec() != QDialog::Accepted || m_dialog->selectedFiles().isEmpty())
         return;
-    const QString path = m_dialog->selectedFiles().first();
+    openPath(m_dialog->selectedFiles().first());
+}
 
+void SinglePanel::openPath(const QString &path)
+{
     QString error;
     std::optional<QByteArray> bytes = SinglePlaneFile::readRecord(path, &error);
     if (!bytes) {

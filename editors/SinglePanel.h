@@ -24,6 +24,8 @@ public:
     QWidget *nameColumn() const { return m_nameColumn; }
 
     void startUp();
+    // Opens a file as "Open a file" does once the dialog has named it.
+    void openPath(const QString &path);
 
     // "Save existing": rows 1..168 into the open file. Says what went wrong
     // and returns false when nothing was saved.
