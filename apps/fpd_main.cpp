@@ -4,10 +4,14 @@
 #include "apps/KestrixWindow.h"
 #include "apps/ScreenFit.h"
 
+#include <csignal>
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Past a file-size limit a write then fails and is reported, instead of
+    // ending the program with the edits.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine::Program program{
         QStringLiteral("KestrixFPD"), QStringLiteral("Edits the aircraft of a fleet file planes.dat."),
         QStringLiteral("FOLDER|FLEET_FILE"),

@@ -4,10 +4,14 @@
 #include "apps/KestrixWindow.h"
 #include "apps/ScreenFit.h"
 
+#include <csignal>
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Past a file-size limit a write then fails and is reported, instead of
+    // ending the program with the edits.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine::Program program{
         QStringLiteral("Kestrix2010Z3"), QStringLiteral("Edits single-aircraft files PLANEnn.DAT."),
         QStringLiteral("FILE"), QStringLiteral("The single-aircraft file to open at start."), false};

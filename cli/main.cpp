@@ -1,6 +1,7 @@
 // kestrix: the command-line companion of the two editors.
 #include "cli/Cli.h"
 
+#include <csignal>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -8,6 +9,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Past a file-size limit a write then fails and is reported, instead of
+    // ending the program with the edits.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QFile in;
     in.open(stdin, QIODevice::ReadOnly);
