@@ -4,7 +4,11 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
+#include <QSignalBlocker>
+#include <QStringListModel>
 #include <QMouseEvent>
 
 CaptionLabel::CaptionLabel(const QString &caption, QWidget *parent)
@@ -128,4 +132,40 @@ void onClick(QWidget *box, std::function<void()> handler)
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             handler();
     });
+}
+
+QListView *makeTextList(const QString &name, QWidget *parent)
+{
+    auto *list = new QListView(parent);
+    list->setObjectName(name);
+    list->setModel(new QStringListModel(list));
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
+    return list;
+}
+
+void setListTexts(QListView *list, const QStringList &texts)
+{
+    static_cast<QStringListModel *>(list->model())->setStringList(texts);
+}
+
+QString listText(const QListView *list, int row)
+{
+    return list->model()->index(row, 0).data().toString();
+}
+
+int selectedRow(const QAbstractItemView *list)
+{
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void selectRowQuietly(QAbstractItemView *list, int row)
+{
+    const QSignalBlocker blocker(list->selectionModel());
+    list->clearSelection();
+    if (row >= 0)
+        list->setCurrentIndex(list->model()->index(row, 0));
+    list->viewport()->update();
 }

@@ -12,6 +12,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
+class QListView;
 class QButtonGroup;
 class QLineEdit;
 class QWidget;
@@ -59,3 +61,13 @@ void onEnter(QWidget *box, std::function<void()> handler);
 void onClick(QWidget *box, std::function<void()> handler);
 
 constexpr int kEnterCode = 13;
+
+// A list of texts: a view over a string model, with no object per item, so
+// a fleet of thousands lists at once. One item at a time is chosen.
+QListView *makeTextList(const QString &name, QWidget *parent);
+void setListTexts(QListView *list, const QStringList &texts);
+QString listText(const QListView *list, int row);
+// The chosen row, or -1.
+int selectedRow(const QAbstractItemView *list);
+// Makes row (or none, -1) the chosen one without raising selection signals.
+void selectRowQuietly(QAbstractItemView *list, int row);

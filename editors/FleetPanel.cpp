@@ -10,7 +10,8 @@
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -22,10 +23,7 @@ FleetPanel::FleetPanel(EditSession &session, const RecordEditors &editors, QWidg
     , m_editors(editors)
     , m_window(window)
 {
-    m_list1 = new QListWidget(window);
-    m_list1->setObjectName(QStringLiteral("List1"));
-    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list1->setUniformItemSizes(true); // a fleet of thousands lists at once
+    m_list1 = makeTextList(QStringLiteral("List1"), window);
     m_label18 = new CaptionLabel(QString(), window);
     m_label18->setObjectName(QStringLiteral("Label18"));
     m_label7 = new CaptionLabel(QString(), window);
@@ -34,7 +32,7 @@ FleetPanel::FleetPanel(EditSession &session, const RecordEditors &editors, QWidg
     m_command3->setObjectName(QStringLiteral("Command3"));
 
     // A choice by click or by keyboard selects an item; a record loads then.
-    connect(m_list1, &QListWidget::itemSelectionChanged, this, &FleetPanel::loadChosenRecord);
+    connect(m_list1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FleetPanel::loadChosenRecord);
     connect(m_command3, &QPushButton::clicked, this, [this] { save(); });
 }
 
@@ -58,8 +56,7 @@ bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
     }
     m_label18->setCaption(QString::number(index->promised));
     m_codes = index->codes;
-    m_list1->clear();
-    m_list1->addItems(m_codes);
+    setListTexts(m_list1, m_codes);
     if (m_codes.size() < index->promised)
         QMessageBox::warning(m_window, QStringLiteral("KestrixFPD"),
                              QStringLiteral("planes.dat promises %1 aircraft, but only %2 of them lie whole "
@@ -71,8 +68,7 @@ bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
 
 int FleetPanel::chosenIndex() const
 {
-    const QList<QListWidgetItem *> items = m_list1->selectedItems();
-    return items.isEmpty() ? -1 : m_list1->row(items.first());
+    return selectedRow(m_list1);
 }
 
 void FleetPanel::loadRecord(int index, RecordView::History history)
@@ -94,11 +90,7 @@ void FleetPanel::loadRecord(int index, RecordView::History history)
 
 void FleetPanel::chooseWithoutLoading(int index)
 {
-    const QSignalBlocker blocker(m_list1);
-    m_list1->clearSelection();
-    if (index >= 0)
-        m_list1->setCurrentRow(index);
-    m_list1->viewport()->update();
+    selectRowQuietly(m_list1, index);
 }
 
 void FleetPanel::keepLoadedRecord(int refused)

@@ -12,7 +12,7 @@
 
 class CaptionLabel;
 class EditSession;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QWidget;
 
@@ -22,7 +22,7 @@ class FleetPanel : public QObject
 public:
     FleetPanel(EditSession &session, const RecordEditors &editors, QWidget *window);
 
-    QListWidget *list() const { return m_list1; }
+    QListView *list() const { return m_list1; }
     CaptionLabel *countLabel() const { return m_label18; }
     CaptionLabel *scriptCaption() const { return m_label7; }
     QPushButton *saveButton() const { return m_command3; }
@@ -54,7 +54,7 @@ private:
     EditSession &m_session;
     RecordEditors m_editors;
     QWidget *m_window;
-    QListWidget *m_list1;
+    QListView *m_list1;
     CaptionLabel *m_label18;
     CaptionLabel *m_label7;
     QPushButton *m_command3;

@@ -10,7 +10,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -38,10 +39,7 @@ ScriptMaker::ScriptMaker(EditSession &session, QWidget *window)
 
     m_frame3 = new QGroupBox(QStringLiteral("Script Maker"), window);
     m_frame3->setObjectName(QStringLiteral("Frame3"));
-    m_list2 = new QListWidget(m_frame3);
-    m_list2->setObjectName(QStringLiteral("List2"));
-    m_list2->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list2->setUniformItemSizes(true);
+    m_list2 = makeTextList(QStringLiteral("List2"), m_frame3);
     m_label14 = new CaptionLabel(QString(), m_frame3);
     m_label14->setObjectName(QStringLiteral("Label14"));
     m_text9 = makeBox("Text9", QString(), m_frame3);
@@ -75,7 +73,7 @@ ScriptMaker::ScriptMaker(EditSession &session, QWidget *window)
     m_frame3->hide();
 
     connect(m_command2, &QPushButton::clicked, this, &ScriptMaker::open);
-    connect(m_list2, &QListWidget::itemSelectionChanged, this, &ScriptMaker::slotChosen);
+    connect(m_list2->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ScriptMaker::slotChosen);
     connect(m_text9, &QLineEdit::textChanged, this, &ScriptMaker::updatePreview);
     connect(m_command4, &QPushButton::clicked, this, &ScriptMaker::saveScript);
     connect(m_command5, &QPushButton::clicked, m_frame3, &QWidget::hide);
@@ -85,9 +83,8 @@ void ScriptMaker::setUp(const QStringList &codes, const QDir &folder)
 {
     m_folder = folder;
     m_dir1->setText(QDir::toNativeSeparators(folder.absolutePath()));
-    const QSignalBlocker blocker(m_list2);
-    m_list2->clear();
-    m_list2->addItems(codes);
+    const QSignalBlocker blocker(m_list2->selectionModel());
+    setListTexts(m_list2, codes);
 }
 
 void ScriptMaker::setLoadedRecord(int index)
@@ -100,8 +97,7 @@ void ScriptMaker::setLoadedRecord(int index)
 
 int ScriptMaker::slot() const
 {
-    const QList<QListWidgetItem *> items = m_list2->selectedItems();
-    return items.isEmpty() ? -1 : m_list2->row(items.first());
+    return selectedRow(m_list2);
 }
 
 void ScriptMaker::open()
@@ -112,10 +108,7 @@ void ScriptMaker::open()
                                  QStringLiteral("Choose an aircraft first: the script is made from the open record."));
         return;
     }
-    {
-        const QSignalBlocker blocker(m_list2);
-        m_list2->setCurrentRow(m_loadedIndex);
-    }
+    selectRowQuietly(m_list2, m_loadedIndex);
     slotChosen();
     m_frame3->show();
     // Unsaved edits of the record stay marked: the script does not save them.
@@ -127,7 +120,7 @@ void ScriptMaker::slotChosen()
     if (index < 0)
         return;
     m_label14->setCaption(QString::number(index));
-    setBoxText(m_text9, m_list2->item(index)->text());
+    setBoxText(m_text9, listText(m_list2, index));
     updatePreview();
 }
 

@@ -10,7 +10,7 @@ class EditSession;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QWidget;
 
@@ -42,7 +42,7 @@ private:
     QDir m_folder;
     QPushButton *m_command2;
     QGroupBox *m_frame3;
-    QListWidget *m_list2;
+    QListView *m_list2;
     CaptionLabel *m_label14;
     CaptionLabel *m_label15;
     QLineEdit *m_text9;

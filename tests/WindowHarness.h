@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -194,13 +195,33 @@ public:
     QString value(int row) const { return cell(row, 2); }
     bool dirty() const { return window->session().isDirty(); }
 
-    // Clicks an item of a list as a user would.
-    void clickItem(const QString &listName, int index)
+    // A list, whether a list widget or a view over a model.
+    QAbstractItemView *list(const QString &name) const { return find<QAbstractItemView>(name); }
+    int listCount(const QString &name) const { return list(name)->model()->rowCount(); }
+    int listCurrent(const QString &name) const { return list(name)->currentIndex().row(); }
+    QString listText(const QString &name, int row) const
     {
-        auto *list = find<QListWidget>(listName);
-        list->scrollToItem(list->item(index));
-        const QRect rect = list->visualItemRect(list->item(index));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        return list(name)->model()->index(row, 0).data().toString();
+    }
+    QStringList listTexts(const QString &name) const
+    {
+        QStringList texts;
+        for (int row = 0; row < listCount(name); ++row)
+            texts << listText(name, row);
+        return texts;
+    }
+    int listSelected(const QString &name) const
+    {
+        const QModelIndexList rows = list(name)->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().row() : -1;
+    }
+    // Clicks an item of a list as a user would.
+    void clickItem(const QString &listName, int index, Qt::KeyboardModifiers modifiers = {})
+    {
+        QAbstractItemView *view = list(listName);
+        const QModelIndex item = view->model()->index(index, 0);
+        view->scrollTo(item);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(item).center());
         QApplication::processEvents();
     }
     void chooseRecord(int index) { clickItem(QStringLiteral("List1"), index); }

@@ -55,7 +55,7 @@ private slots:
         for (const QString &path : {other.path(), other.filePath("my fleet.bin")}) {
             KestrixWindow window(WindowConfig::fleet());
             QVERIFY(window.startUp(path));
-            QCOMPARE(window.findChild<QListWidget *>("List1")->count(), 3);
+            QCOMPARE(window.findChild<QAbstractItemView *>("List1")->model()->rowCount(), 3);
         }
     }
 

@@ -126,7 +126,7 @@ private slots:
         sparse.close();
         const long before = peakKilobytes();
         QVERIFY(h.window->startUp());
-        QCOMPARE(h.find<QListWidget>("List1")->count(), 65535);
+        QCOMPARE(h.listCount("List1"), 65535);
         QVERIFY(peakKilobytes() - before < 200 * 1024);
 
         QVERIFY(QFile::remove(fleet) && mkfifo(qPrintable(h.folder() + "/pipe"), 0600) == 0);
@@ -159,9 +159,8 @@ private slots:
     {
         WindowHarness h;
         h.chooseRecord(3);
-        auto *list = h.find<QListWidget>("List1");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(3)).center());
-        QCOMPARE(list->selectedItems().value(0), list->item(3));
+        h.clickItem("List1", 3, Qt::ControlModifier);
+        QCOMPARE(h.listSelected("List1"), 3);
         h.clickGridRow(75);
         h.typeInto("Text4", "77");
         h.pressEnter("Text4");

@@ -48,7 +48,7 @@ private slots:
             QCOMPARE(Number::ByteValue(h.value(row)), std::optional<quint8>(byte.toInt()));
             QCOMPARE(h.cell(row, 4), QString::number(row));
         }
-        QCOMPARE(h.find<QListWidget>("List1")->currentRow(), index);
+        QCOMPARE(h.listCurrent("List1"), index);
         QVERIFY(!h.dirty());
         QVERIFY(h.dialogs.seen.isEmpty());
     }
@@ -173,7 +173,7 @@ private slots:
     void writeBacksReproduceTheRecord()
     {
         WindowHarness h;
-        const int count = h.find<QListWidget>("List1")->count();
+        const int count = h.listCount("List1");
         for (int index : {0, 5, 20, 3, 19, 12}) {
             h.chooseRecord(index);
             for (int row = 1; row <= 168; ++row)
@@ -222,7 +222,7 @@ private slots:
     void keyboardChoiceLoads()
     {
         WindowHarness h;
-        auto *list = h.find<QListWidget>("List1");
+        QAbstractItemView *list = h.list("List1");
         h.chooseRecord(4);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
@@ -251,7 +251,7 @@ private slots:
         QFETCH(bool, remove);
         QFETCH(bool, byKeyboard);
         WindowHarness h;
-        auto *list = h.find<QListWidget>("List1");
+        QAbstractItemView *list = h.list("List1");
         h.chooseRecord(2);
         const QByteArray fleet = h.fileBytes();
         if (remove)
@@ -270,9 +270,8 @@ private slots:
         QCOMPARE(h.dialogs.seen.first().kind, QStringLiteral("warning"));
         QCOMPARE(h.box("Text5")->text(), QStringLiteral("109E"));
         QCOMPARE(h.cell(1, 0), QString::number(4 + 216 * 2 + 1));
-        QCOMPARE(list->selectedItems().size(), 1);
-        QCOMPARE(list->row(list->selectedItems().first()), 2);
-        QCOMPARE(list->currentRow(), 2);
+        QCOMPARE(h.listSelected("List1"), 2);
+        QCOMPARE(list->currentIndex().row(), 2);
         QVERIFY(!h.dirty());
     }
 };

@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(h.cell(row, 1), text);
         QVERIFY(columnsAgree(h));
         QVERIFY(!h.dirty());
-        QCOMPARE(h.find<QListWidget>("List1")->currentRow(), index);
+        QCOMPARE(h.listCurrent("List1"), index);
         QVERIFY(h.dialogs.seen.isEmpty());
 
         // Nothing left to save: closing asks nothing and writes nothing.
@@ -119,7 +119,7 @@ private slots:
         QByteArray fleet = DemoFleet::fleetBytes(records);
         fleet.chop(216 - 168);
         WindowHarness h(fleet);
-        QCOMPARE(h.find<QListWidget>("List1")->count(), 6);
+        QCOMPARE(h.listCount("List1"), 6);
         QByteArray expected = fleet;
         int value = 10;
         for (int index : {5, 2, 5, 0}) {
@@ -411,7 +411,7 @@ private slots:
         // Record 7 shows, loaded from the file.
         QCOMPARE(h.box("Text5")->text(), QStringLiteral("A6M2"));
         QCOMPARE(h.label("Label7")->text(), QStringLiteral(" 7.oaw"));
-        QCOMPARE(h.find<QListWidget>("List1")->currentRow(), 7);
+        QCOMPARE(h.listCurrent("List1"), 7);
         QCOMPARE(h.cell(1, 0), QString::number(recordOffset(7) + 1));
         for (int row = 1; row <= 168; ++row)
             QCOMPARE(h.cell(row, 1), QString::number(quint8(expected.at(recordOffset(7) + row - 1))));
@@ -442,7 +442,7 @@ private slots:
         const QString nextCode = byKeyboard ? QStringLiteral("P51D") : QStringLiteral("A6M2");
         const QByteArray fleet = DemoFleet::demoFleet();
         WindowHarness h(fleet);
-        auto *list = h.find<QListWidget>("List1");
+        QAbstractItemView *list = h.list("List1");
         auto choose = [&] {
             if (byKeyboard) {
                 list->setFocus();
@@ -462,9 +462,8 @@ private slots:
         QCOMPARE(h.dialogs.seen[0].text, kQuestion);
         QCOMPARE(h.dialogs.seen[1].kind, QStringLiteral("warning"));
         QCOMPARE(h.fileBytes(), fleet);
-        QCOMPARE(list->currentRow(), 3);
-        QCOMPARE(list->selectedItems().size(), 1);
-        QCOMPARE(list->row(list->selectedItems().first()), 3);
+        QCOMPARE(list->currentIndex().row(), 3);
+        QCOMPARE(h.listSelected("List1"), 3);
         QCOMPARE(h.box("Text5")->text(), QStringLiteral("F190"));
         QCOMPARE(h.label("Label7")->text(), QStringLiteral(" 3.oaw"));
         QCOMPARE(h.cell(1, 0), QString::number(recordOffset(3) + 1));
@@ -478,7 +477,7 @@ private slots:
         QCOMPARE(h.dialogs.seen.size(), 3);
         QCOMPARE(h.dialogs.seen[2].text, kQuestion);
         QCOMPARE(h.box("Text5")->text(), nextCode);
-        QCOMPARE(list->currentRow(), next);
+        QCOMPARE(list->currentIndex().row(), next);
         QCOMPARE(h.fileBytes(), fleet);
         QVERIFY(!h.dirty());
         QVERIFY(h.dialogs.unexpected.isEmpty());
@@ -497,8 +496,8 @@ private slots:
             expected[recordOffset(2) + 164 + k] = "ABCD"[k];
         QCOMPARE(h.fileBytes(), expected);
         QCOMPARE(h.box("Text5")->text(), QStringLiteral("ABCD"));
-        QCOMPARE(h.find<QListWidget>("List1")->item(2)->text(), QStringLiteral("109E"));
-        QCOMPARE(h.find<QListWidget>("List2")->item(2)->text(), QStringLiteral("109E"));
+        QCOMPARE(h.listText("List1", 2), QStringLiteral("109E"));
+        QCOMPARE(h.listText("List2", 2), QStringLiteral("109E"));
         QVERIFY(!h.dirty());
         QVERIFY(h.dialogs.seen.isEmpty());
     }

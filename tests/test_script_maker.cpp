@@ -68,7 +68,7 @@ private slots:
 
         h.click("Command2");
         QVERIFY(h.find("Frame3")->isVisible());
-        QCOMPARE(h.find<QListWidget>("List2")->currentRow(), 2);
+        QCOMPARE(h.listCurrent("List2"), 2);
         QCOMPARE(h.label("Label14")->text(), QString("2"));
         QCOMPARE(h.box("Text9")->text(), QString("109E"));
         QCOMPARE(h.label("Label15")->text(), QString(" 2 109E.oaw"));
@@ -156,7 +156,7 @@ private slots:
         // Reopened: the slot choice runs again, the name line and folder stay.
         h.chooseRecord(3);
         h.click("Command2");
-        QCOMPARE(h.find<QListWidget>("List2")->currentRow(), 3);
+        QCOMPARE(h.listCurrent("List2"), 3);
         QCOMPARE(h.box("Text9")->text(), QString("F190"));
         QCOMPARE(h.label("Label15")->text(), QString(" 3 F190.oaw"));
         QCOMPARE(h.box("Text11")->text(), QString::fromUtf8("Spitfire \u00e9 \u20ac"));

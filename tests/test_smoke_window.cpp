@@ -9,7 +9,7 @@ private slots:
     {
         WindowHarness h;
         QVERIFY(h.startedUp);
-        QCOMPARE(h.find<QListWidget>("List1")->count(), 21);
+        QCOMPARE(h.listCount("List1"), 21);
         h.chooseRecord(2);
         QCOMPARE(h.cell(1, 0), QString::number(4 + 216 * 2 + 1));
         QCOMPARE(h.box("Text5")->text(), QString("109E"));

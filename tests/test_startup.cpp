@@ -17,11 +17,11 @@ QList<QByteArray> fleetOf(int records)
     return list;
 }
 
-QStringList items(QListWidget *list)
+QStringList items(const QAbstractItemView *list)
 {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        texts << list->model()->index(i, 0).data().toString();
     return texts;
 }
 
@@ -81,8 +81,8 @@ private slots:
         WindowHarness h(DemoFleet::fleetBytes(fleetOf(records), count));
         QVERIFY(h.startedUp);
         QCOMPARE(h.label("Label18")->text(), QString::number(count));
-        QCOMPARE(items(h.find<QListWidget>("List1")), demoCodes(count));
-        QCOMPARE(items(h.find<QListWidget>("List2")), demoCodes(count));
+        QCOMPARE(h.listTexts("List1"), demoCodes(count));
+        QCOMPARE(h.listTexts("List2"), demoCodes(count));
         QVERIFY(h.dialogs.seen.isEmpty());
     }
 
@@ -101,9 +101,9 @@ private slots:
         WindowHarness h(DemoFleet::fleetBytes(records));
         const QStringList expected{QStringLiteral("Fw  "), QString::fromUtf16(u"\u20AC\u0178\u00E9\u0081"),
                                    QStringLiteral(" AB ")};
-        QCOMPARE(items(h.find<QListWidget>("List1")), expected);
-        QCOMPARE(items(h.find<QListWidget>("List2")), expected);
-        QCOMPARE(h.find<QListWidget>("List1")->item(0)->text().size(), 4);
+        QCOMPARE(h.listTexts("List1"), expected);
+        QCOMPARE(h.listTexts("List2"), expected);
+        QCOMPARE(h.listText("List1", 0).size(), 4);
     }
 
     void captionIsExact()
@@ -120,8 +120,7 @@ private slots:
     void gridWaitsForARecord()
     {
         WindowHarness h;
-        auto *list1 = h.find<QListWidget>("List1");
-        QVERIFY(list1->selectedItems().isEmpty());
+        QVERIFY(h.list("List1")->selectionModel()->selectedRows().isEmpty());
         QVERIFY(!h.dirty());
         QCOMPARE(h.grid()->model()->rowCount(), 168);
         QCOMPARE(h.grid()->model()->columnCount(), 5);
@@ -249,8 +248,8 @@ private slots:
         WindowHarness h(file);
         QVERIFY(h.startedUp);
         QCOMPARE(h.label("Label18")->text(), QString::number(count));
-        QCOMPARE(h.find<QListWidget>("List1")->count(), listed);
-        QCOMPARE(h.find<QListWidget>("List2")->count(), listed);
+        QCOMPARE(h.listCount("List1"), listed);
+        QCOMPARE(h.listCount("List2"), listed);
         if (listed < count) {
             QCOMPARE(h.dialogs.seen.size(), 1);
             QCOMPARE(h.dialogs.seen.first().kind, QStringLiteral("warning"));
@@ -286,7 +285,7 @@ private slots:
             setRow(records[i], 75, i);
         }
         WindowHarness h(DemoFleet::fleetBytes(records));
-        QCOMPARE(h.find<QListWidget>("List1")->count(), 160);
+        QCOMPARE(h.listCount("List1"), 160);
         h.chooseRecord(index);
         const qint64 position = 4 + 216 * qint64(index);
         QCOMPARE(h.cell(1, 0), QString::number(position + 1));
@@ -313,7 +312,7 @@ private slots:
         const QByteArray fleet = DemoFleet::demoFleet();
         WindowHarness h(fleet, WindowConfig::fleet(), name);
         QVERIFY(h.startedUp);
-        QCOMPARE(h.find<QListWidget>("List1")->count(), 21);
+        QCOMPARE(h.listCount("List1"), 21);
         h.chooseRecord(4);
         QCOMPARE(h.box("Text5")->text(), QStringLiteral("P51D"));
         h.clickGridRow(75);
@@ -341,11 +340,11 @@ private slots:
             DemoFleet::writeFile(dir.filePath(QStringLiteral("planes.dat")), otherFleet);
         });
         QVERIFY(start.startedUp);
-        auto *list1 = start.window->findChild<QListWidget *>(QStringLiteral("List1"));
+        auto *list1 = start.window->findChild<QAbstractItemView *>(QStringLiteral("List1"));
         const QStringList listed = items(list1);
         const bool readUpper = listed.size() == 3;
         QVERIFY(readUpper || listed == QStringList({QStringLiteral("SP1A"), QStringLiteral("ZZZZ")}));
-        list1->setCurrentRow(1);
+        list1->setCurrentIndex(list1->model()->index(1, 0));
         QApplication::processEvents();
         start.window->findChild<QLineEdit *>(QStringLiteral("Text7"))->setText(QStringLiteral("9"));
         start.window->findChild<QPushButton *>(QStringLiteral("Command3"))->click();

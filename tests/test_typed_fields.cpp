@@ -503,7 +503,7 @@ private slots:
         QCOMPARE(h.box("Text7")->text(), QString(" 3"));
         QCOMPARE(h.box("Text6")->text(), QString("2"));
         QCOMPARE(h.box("Text5")->text(), QString("ZQ9x"));
-        QCOMPARE(h.find<QListWidget>("List1")->item(record)->text(), QString("P51D"));
+        QCOMPARE(h.listText("List1", record), QString("P51D"));
         QVERIFY(h.checked("Check1(3)") && h.checked("Check2(6)") && !h.checked("Check2(5)"));
         QVERIFY(!h.checked("Check3(7)") && h.checked("Check4(5)") && !h.checked("Check4(4)"));
     }

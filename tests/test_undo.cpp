@@ -73,7 +73,7 @@ private slots:
     {
         QRandomGenerator random(20261208);
         WindowHarness h;
-        const int records = h.find<QListWidget>("List1")->count();
+        const int records = h.listCount("List1");
         for (int round = 0; round < 24; ++round) {
             h.chooseRecord(round % records);
             const QStringList loaded = workingValues(h);
