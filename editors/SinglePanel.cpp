@@ -81,11 +81,9 @@ SinglePanel::SinglePanel(EditSession &session, const RecordEditors &editors, QWi
     column->addWidget(m_label23);
     column->addWidget(m_list1, 1);
 
-    m_dialog = new QFileDialog(window);
-    m_dialog->setObjectName(QStringLiteral("CD1"));
-    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_dialog->setNameFilters({QStringLiteral("Planes.dat  (*lane*.dat)"), QStringLiteral("All files(*.*)  (*)")});
-    m_dialog->setDirectory(QDir::current());
+    // The dialog is made when first needed: it builds a model of the file
+    // system, which a start-up need not wait for.
+    m_startFolder = QDir::currentPath();
 
     connect(m_label20, &CaptionLabel::clicked, this, &SinglePanel::openFile);
     connect(m_label21, &CaptionLabel::clicked, this, [this] { saveInPlace(); });
@@ -123,19 +121,32 @@ void SinglePanel::nameChosen()
     m_label23->adjustSize();
 }
 
+QFileDialog *SinglePanel::dialog()
+{
+    if (!m_dialog) {
+        m_dialog = new QFileDialog(m_window);
+        m_dialog->setObjectName(QStringLiteral("CD1"));
+        m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_dialog->setNameFilters({QStringLiteral("Planes.dat  (*lane*.dat)"), QStringLiteral("All files(*.*)  (*)")});
+        m_dialog->setDirectory(m_startFolder);
+    }
+    return m_dialog;
+}
+
 void SinglePanel::openFile()
 {
-    m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    m_dialog->setFileMode(QFileDialog::ExistingFile);
-    m_dialog->setWindowTitle(QStringLiteral("Open a file"));
-    m_dialog->selectNameFilter(m_dialog->nameFilters().first());
+    QFileDialog *files = dialog();
+    files->setAcceptMode(QFileDialog::AcceptOpen);
+    files->setFileMode(QFileDialog::ExistingFile);
+    files->setWindowTitle(QStringLiteral("Open a file"));
+    files->selectNameFilter(files->nameFilters().first());
     // selectFile() ignores an empty name, so the name box is emptied itself:
     // the last name saved under is no answer to "open which file?".
-    if (auto *name = m_dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+    if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
         name->clear();
-    if (m_dialog->exec() != QDialog::Accepted || m_dialog->selectedFiles().isEmpty())
+    if (files->exec() != QDialog::Accepted || files->selectedFiles().isEmpty())
         return;
-    openPath(m_dialog->selectedFiles().first());
+    openPath(files->selectedFiles().first());
 }
 
 void SinglePanel::openPath(const QString &path)
@@ -205,13 +216,14 @@ void SinglePanel::saveAsNewFile()
         QMessageBox::warning(m_window, title, record.error);
         return;
     }
-    m_dialog->setAcceptMode(QFileDialog::AcceptSave);
-    m_dialog->setFileMode(QFileDialog::AnyFile);
-    m_dialog->setWindowTitle(title);
-    m_dialog->selectFile(chosen);
-    if (m_dialog->exec() != QDialog::Accepted || m_dialog->selectedFiles().isEmpty())
+    QFileDialog *files = dialog();
+    files->setAcceptMode(QFileDialog::AcceptSave);
+    files->setFileMode(QFileDialog::AnyFile);
+    files->setWindowTitle(title);
+    files->selectFile(chosen);
+    if (files->exec() != QDialog::Accepted || files->selectedFiles().isEmpty())
         return; // cancelled: nothing is written
-    const QString path = m_dialog->selectedFiles().first();
+    const QString path = files->selectedFiles().first();
     if (!QFileInfo(path).absoluteDir().exists()) {
         QMessageBox::warning(m_window, title,
                              QStringLiteral("The folder of \"%1\" does not exist.\nNothing was saved; choose an "

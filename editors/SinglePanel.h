@@ -35,6 +35,7 @@ signals:
     void recordLoaded();
 
 private:
+    QFileDialog *dialog();
     void openFile();
     void saveAsNewFile();
     void nameChosen();
@@ -52,5 +53,6 @@ private:
     CaptionLabel *m_label22;
     CaptionLabel *m_label23;
     QListWidget *m_list1;
-    QFileDialog *m_dialog;
+    QFileDialog *m_dialog = nullptr;
+    QString m_startFolder;
 };
