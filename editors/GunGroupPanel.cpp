@@ -151,6 +151,18 @@ GunGroupPanel::GunGroupPanel(EditSession &session, int soundOptions, QWidget *pa
     fgsLayout->addLayout(soundRow);
     fgsLayout->addStretch();
 
+    // The group frames keep their room while hidden: the first group chosen
+    // then shows them in place, without growing and laying out the window anew.
+    // FGG has a title once a group is chosen: its room includes it from the start.
+    m_fgg->setTitle(QStringLiteral("Gungroup  6"));
+    m_fgg->setMinimumHeight(m_fgg->sizeHint().height());
+    m_fgg->setTitle(QString());
+    for (QWidget *frame : {static_cast<QWidget *>(m_fgg), static_cast<QWidget *>(m_fgc), static_cast<QWidget *>(m_fgs),
+                           static_cast<QWidget *>(m_text2)}) {
+        QSizePolicy policy = frame->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        frame->setSizePolicy(policy);
+    }
     for (QWidget *hidden : {static_cast<QWidget *>(m_frame1), static_cast<QWidget *>(m_fgg),
                             static_cast<QWidget *>(m_fgc), static_cast<QWidget *>(m_fgs),
                             static_cast<QWidget *>(m_text2)})
