@@ -9,11 +9,27 @@
 #include <QProcess>
 #include <QTest>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 namespace Bench {
 namespace {
+
+constexpr char kLaunchVariable[] = "KESTRIX_BENCH_LAUNCH_NS";
+
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Since the parent started this process (the steady clock is one for all
+// processes): loading, the application object, the window and its paint.
+double msSinceLaunch()
+{
+    return double(steadyNs() - qgetenv(kLaunchVariable).toLongLong()) / 1e6;
+}
 
 double startUp(const QString &kind)
 {
@@ -74,7 +90,8 @@ int runChild(const QStringList &arguments)
     const QString what = arguments.value(0);
     if (what == QLatin1String("start")) {
         const double ms = startUp(arguments.value(1));
-        std::printf("%.3f %ld\n", ms, peakRssKb());
+        const double launchMs = msSinceLaunch();
+        std::printf("%.3f %ld %.3f\n", ms, peakRssKb(), launchMs);
     } else if (what == QLatin1String("first-group")) {
         const Timing timing = firstGroup();
         std::printf("%.3f %.3f\n", timing.handled.front(), timing.painted.front());
@@ -99,6 +116,9 @@ std::vector<std::vector<double>> runChildren(const QStringList &arguments, const
         QProcess child;
         child.setWorkingDirectory(folder);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kLaunchVariable), QString::number(steadyNs()));
+        child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + arguments);
         if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
             std::fprintf(stderr, "kestrix_bench: child %s failed\n", qPrintable(arguments.join(u' ')));

@@ -11,7 +11,8 @@
 namespace Bench {
 
 // The child's side: does the one measurement the arguments name.
-//   --child start empty|label|fpd|z3   ms to first paint, peak kB
+//   --child start empty|label|fpd|z3   ms from the window's construction to its
+//                                       first paint, peak kB, ms from launch to it
 //   --child first-group                 handled ms, painted ms
 //   --child first-save                  handled ms
 // Runs in the current folder (a fleet's folder for fpd, first-group, first-save).

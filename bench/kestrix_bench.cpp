@@ -235,13 +235,19 @@ int main(int argc, char *argv[])
     std::printf("Kestrix benchmark, offscreen, %d cores, Qt %s, %d runs a measure unless noted\n\n",
                 QThread::idealThreadCount(), qVersion(), n);
     printHeader();
-    printSection("start-up to first paint (fresh processes)");
+    printSection("start-up, window built to first paint");
     printRow("empty QMainWindow (second reference)", "ms", empty[0]);
     printRow("QMainWindow with one label (floor)", "ms", label[0]);
     printRow("KestrixFPD, 152 records", "ms", fpd152[0]);
     printRow("KestrixFPD, 32767 records", "ms", fpd32767[0]);
     printRow("Kestrix 2010Z3, no file", "ms", z3[0]);
-    printSection("peak memory (VmHWM, same processes)");
+    printSection("start-up, launch to first paint");
+    printRow("empty QMainWindow", "ms", empty[2]);
+    printRow("QMainWindow with one label", "ms", label[2]);
+    printRow("KestrixFPD, 152 records", "ms", fpd152[2]);
+    printRow("KestrixFPD, 32767 records", "ms", fpd32767[2]);
+    printRow("Kestrix 2010Z3, no file", "ms", z3[2]);
+    printSection("peak memory (VmHWM), same processes");
     printRow("empty QMainWindow (second reference)", "kB", empty[1]);
     printRow("QMainWindow with one label (floor)", "kB", label[1]);
     printRow("KestrixFPD, 152 records", "kB", fpd152[1]);
@@ -281,7 +287,7 @@ int main(int argc, char *argv[])
     const std::vector<Action> painted = {
         {"record load", stats(actions.load.painted).max},
         {"save + reload", stats(actions.saveReload.painted).max},
-        {"first gun group (median of windows)", stats(firstGroup[1]).median},
+        {"first gun group", stats(firstGroup[1]).median},
         {"gun group after a load", stats(actions.groupAfterLoad.painted).max},
         {"another gun group", stats(actions.groupAgain.painted).max},
         {"typing a character", stats(actions.type.painted).max},
@@ -302,7 +308,7 @@ int main(int argc, char *argv[])
     printTarget("peak memory 32767 records / label window", stats(fpd32767[1]).median / labelKb, 1.3, "x");
     printTarget("start-up Kestrix 2010Z3 / KestrixFPD (152 records)", stats(z3[0]).median / start152, 1.1, "x");
     char slowestName[96];
-    std::snprintf(slowestName, sizeof slowestName, "slowest user action painted: %s", slowest.name);
+    std::snprintf(slowestName, sizeof slowestName, "slowest action painted (%s)", slowest.name);
     printTarget(slowestName, slowest.painted, 16, "ms");
     printTarget("record load, handled", stats(actions.load.handled).median, 2, "ms");
     printTarget("save + reload, handled", stats(actions.saveReload.handled).median, 5, "ms");
@@ -312,7 +318,12 @@ int main(int argc, char *argv[])
     printTarget("first save into the 7 MB fleet, backup included", stats(firstSave[0]).median, 50, "ms");
     printReference("start-up 152 records / empty window", start152 / emptyMs, "x");
     printReference("peak memory 152 records / empty window", stats(fpd152[1]).median / emptyKb, "x");
-    std::printf("\nSlowest painted action by kind (ms; max of its runs, median for the first group):");
+    printReference("launch to paint: 152 records / label window", stats(fpd152[2]).median / stats(label[2]).median, "x");
+    printReference("launch to paint: 32767 / 152 records", stats(fpd32767[2]).median / stats(fpd152[2]).median, "x");
+    printReference("launch to paint: Kestrix 2010Z3 / KestrixFPD", stats(z3[2]).median / stats(fpd152[2]).median, "x");
+    std::printf("\nStart-up targets: from the window's construction to its first paint; \"launch to paint\" adds the\n"
+                "process start, loading and the application object, the same for every program.\n");
+    std::printf("Slowest painted action by kind (ms; max of its runs, median of windows for the first group):");
     for (const Action &a : painted)
         std::printf("%s %s %.2f", &a == &painted.front() ? "" : ";", a.name, a.painted);
     std::printf("\n");
