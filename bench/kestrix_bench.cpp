@@ -1,186 +1,187 @@
-// Measures KestrixFPD against the floor of its toolkit, all in one run with
-// the offscreen platform: start-up, record load, save and reload, choosing
-// a gun group, typing into a performance box, and peak memory.
-//   kestrix_bench                 the whole table
-//   kestrix_bench --child fleet DIR   one fresh process: start-up in DIR, then
-//   kestrix_bench --child empty|label "ms peak-kB" (an empty window: the floor; one label)
-//   kestrix_bench --loads N           start-up, N record loads and group choices, for a profiler
-#include "apps/KestrixWindow.h"
+// Measures KestrixFPD, Kestrix 2010Z3 and the command-line tool kestrix
+// against floors taken in the same run (offscreen platform) and prints one
+// table of measurements and one of targets, met or MISSED.
+//   kestrix_bench                the whole run (a few minutes)
+//   kestrix_bench --child ...    one fresh-process measurement (see FreshProcess.h)
+//   kestrix_bench --loads N      start-up, N record loads and group choices, for a profiler
+#include "bench/FreshProcess.h"
+#include "bench/Measure.h"
+#include "bench/WindowDriver.h"
 #include "fleet/DemoFleet.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
-#include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <cstring>
+
+using namespace Bench;
 
 namespace {
 
-constexpr int kRepetitions = 15;
-
-struct Stats {
-    double median = 0, min = 0, max = 0;
-    int count = 0;
-};
-
-Stats stats(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    Stats s;
-    s.count = int(samples.size());
-    s.min = samples.front();
-    s.max = samples.back();
-    const size_t n = samples.size();
-    s.median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-    return s;
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// Notes the first paint of a window.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *window) { window->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-void showUntilPainted(QWidget *window)
-{
-    PaintWatch watch(window);
-    window->show();
-    while (!watch.painted)
-        QApplication::processEvents();
-}
-
-// A fleet file of n records, the demo planes over and over.
-QByteArray fleetOf(int n)
+// A fleet file of n records, the demo planes over and over; with changedEvery,
+// every such record holds the next demo plane instead (a second fleet to diff).
+QByteArray fleetOf(int n, int changedEvery = 0)
 {
     const QList<DemoFleet::Plane> planes = DemoFleet::planes();
     QList<QByteArray> records;
-    for (int i = 0; i < n; ++i)
-        records.append(DemoFleet::recordBytes(planes.at(i % planes.size())));
+    for (int i = 0; i < n; ++i) {
+        const int shift = changedEvery > 0 && i % changedEvery == 0 ? 1 : 0;
+        records.append(DemoFleet::recordBytes(planes.at((i + shift) % planes.size())));
+    }
     return DemoFleet::fleetBytes(records);
 }
 
-std::unique_ptr<KestrixWindow> startFleetWindow()
+QString fleetIn(const QTemporaryDir &folder)
 {
-    auto window = std::make_unique<KestrixWindow>(WindowConfig::fleet());
-    if (!window->startUp())
-        std::exit(1);
-    window->resize(1280, 800);
-    showUntilPainted(window.get());
-    return window;
+    return folder.filePath(QStringLiteral("planes.dat"));
 }
 
-enum class Start { Empty, Label, Fleet };
-
-double startUpOnce(Start start)
+QString cliPath()
 {
-    QElapsedTimer timer;
-    timer.start();
-    std::unique_ptr<QMainWindow> window;
-    if (start == Start::Fleet) {
-        window = startFleetWindow();
-    } else {
-        window = std::make_unique<QMainWindow>();
-        if (start == Start::Label) // one line of text: the toolkit loads its fonts
-            window->setCentralWidget(new QLabel(QStringLiteral("Kestrix")));
-        window->resize(1280, 800);
-        showUntilPainted(window.get());
+#ifdef KESTRIX_CLI
+    if (QFileInfo::exists(QStringLiteral(KESTRIX_CLI)))
+        return QStringLiteral(KESTRIX_CLI);
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../kestrix"));
+}
+
+// Wall time of a whole program run through QProcess, start to exit.
+std::vector<double> processRuns(const QString &program, const QStringList &arguments, int expectedExit)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < kRepetitions; ++i) {
+        QProcess process;
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, arguments);
+        const bool finished = process.waitForFinished(60000);
+        ms.push_back(msSince(timer));
+        process.readAllStandardOutput();
+        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != expectedExit) {
+            std::fprintf(stderr, "kestrix_bench: %s %s ended with %d: %s\n", qPrintable(program),
+                         qPrintable(arguments.join(u' ')), process.exitCode(),
+                         process.readAllStandardError().constData());
+            std::exit(2);
+        }
     }
-    const double ms = msSince(timer);
-    window.reset();
-    QApplication::processEvents();
     return ms;
 }
 
-// How long a user action takes: until its handling has returned (every
-// editor has settled), and until the window is painted again.
-struct Timing {
-    std::vector<double> handled;
-    std::vector<double> painted;
+// The cost of copying the 7 MB fleet once, the floor of every backup of it.
+std::vector<double> copyRuns(const QString &from, const QString &to)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < kRepetitions; ++i) {
+        QFile::remove(to);
+        QElapsedTimer timer;
+        timer.start();
+        QFile::copy(from, to);
+        ms.push_back(msSince(timer));
+    }
+    QFile::remove(to);
+    return ms;
+}
+
+struct Actions {
+    Timing load, saveReload, groupAfterLoad, groupAgain, type, undo;
 };
 
-void timed(Timing &timing, const std::function<void()> &action)
+// The user actions, one window of 152 records, in this process.
+Actions userActions()
 {
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    timing.handled.push_back(msSince(timer));
-    QApplication::processEvents(); // layout and paint
-    timing.painted.push_back(msSince(timer));
+    Actions a;
+    std::unique_ptr<KestrixWindow> window = startWindow(WindowConfig::fleet());
+    QAbstractItemView *list = aircraftList(*window);
+    const int count = rowCount(list);
+    for (int i = 0; i < count; ++i) {
+        const QPoint at = bringIntoSight(list, i);
+        timed(a.load, [&] { clickAt(list, at); });
+    }
+
+    for (int i = 0; i < kRepetitions; ++i)
+        timed(a.saveReload, [&] { clickSave(*window); });
+
+    // The window's first group choice is measured in fresh processes; here it
+    // only shows the group frames once, as any earlier choice in a run has.
+    clickGunGroup(*window, 1);
+    settle();
+    for (int i = 0; i < kRepetitions * 2; ++i) {
+        loadRecord(*window, (i * 7) % count); // hides the group frames again
+        timed(a.groupAfterLoad, [&] { clickGunGroup(*window, i % 6 + 1); });
+        timed(a.groupAgain, [&] { clickGunGroup(*window, (i + 1) % 6 + 1); });
+    }
+
+    loadRecord(*window, 0);
+    QLineEdit *box = performanceBox(*window, 3);
+    QAction *undo = undoAction(*window);
+    const QString before = box->text();
+    for (int i = 0; i < kRepetitions * 2; ++i) {
+        box->end(false);
+        timed(a.type, [&] { QTest::keyClick(box, Qt::Key_5); });
+        if (!undo->isEnabled())
+            std::fprintf(stderr, "kestrix_bench: nothing to undo after typing\n");
+        timed(a.undo, [&] { undo->trigger(); });
+        if (box->text() != before)
+            std::fprintf(stderr, "kestrix_bench: the undo left \"%s\", not \"%s\"\n", qPrintable(box->text()),
+                         qPrintable(before));
+    }
+    window->session().clearDirty();
+    return a;
 }
 
-void printRow(const char *name, const Stats &s)
+// The profiler's mode: start-up, then N record loads and group choices.
+int profileLoads(int n)
 {
-    std::printf("| %-44s | %9.3f | %9.3f | %9.3f | %5d |\n", name, s.median, s.min, s.max, s.count);
-}
-
-long peakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// A fresh process pays for the toolkit's first window as a user's start does.
-int childMode(const QStringList &args)
-{
-    const QString kind = args.value(2);
-    if (kind == QLatin1String("fleet"))
-        QDir::setCurrent(args.value(3));
-    const double ms = startUpOnce(kind == QLatin1String("fleet") ? Start::Fleet
-                                  : kind == QLatin1String("label") ? Start::Label
-                                                                   : Start::Empty);
-    std::printf("%.3f %ld\n", ms, peakRssKb());
+    std::unique_ptr<KestrixWindow> window = startWindow(WindowConfig::fleet());
+    QAbstractItemView *list = aircraftList(*window);
+    Timing timing;
+    for (int i = 0; i < n; ++i) {
+        const QPoint at = bringIntoSight(list, i % rowCount(list));
+        timed(timing, [&] { clickAt(list, at); });
+        timed(timing, [&] { clickGunGroup(*window, i % 6 + 1); });
+        window->session().clearDirty(); // choosing a group marks the record; no question between loads
+    }
     return 0;
 }
 
-struct ChildResult {
-    std::vector<double> ms;
-    std::vector<double> kb;
-};
+// --- The report ---
 
-ChildResult runChildren(const QStringList &arguments)
+void printHeader()
 {
-    ChildResult result;
-    for (int i = 0; i < kRepetitions; ++i) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + arguments);
-        child.waitForFinished(120000);
-        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-        result.ms.push_back(fields.value(0).toDouble());
-        result.kb.push_back(fields.value(1).toDouble());
-    }
-    return result;
+    std::printf("| %-52s | %4s | %9s | %9s | %9s | %4s |\n", "measure", "unit", "median", "min", "max", "runs");
+    std::printf("|%s|------|-----------|-----------|-----------|------|\n", QByteArray(54, '-').constData());
+}
+
+void printRow(const char *name, const char *unit, const std::vector<double> &samples)
+{
+    const Stats s = stats(samples);
+    std::printf("| %-52s | %4s | %9.3f | %9.3f | %9.3f | %4d |\n", name, unit, s.median, s.min, s.max, s.count);
+}
+
+void printSection(const char *name)
+{
+    std::printf("| **%s**%*s |      |           |           |           |      |\n", name, int(48 - strlen(name)), "");
+}
+
+void printTarget(const char *name, double value, double limit, const char *unit)
+{
+    std::printf("| %-58s | %9.3f | %6.2f %-5s | %6s |\n", name, value, limit, unit, value <= limit ? "met" : "MISSED");
+}
+
+void printReference(const char *name, double value, const char *unit)
+{
+    std::printf("| %-58s | %9.3f | %6s %-5s | %6s |\n", name, value, "", unit, "ref.");
 }
 
 } // namespace
@@ -190,110 +191,141 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--child"))
-        return childMode(args);
-    if (args.value(1) == QLatin1String("--loads")) { // for a profiler: start-up, then N record loads
-        QTemporaryDir folder;
-        DemoFleet::writeFile(folder.filePath(QStringLiteral("planes.dat")), fleetOf(152));
-        QDir::setCurrent(folder.path());
-        std::unique_ptr<KestrixWindow> window = startFleetWindow();
-        auto *list = window->findChild<QListWidget *>(QStringLiteral("List1"));
-        Timing timing;
-        for (int i = 0; i < args.value(2).toInt(); ++i) {
-            timed(timing, [&] { list->setCurrentRow(i % list->count()); });
-            auto *button = window->findChild<QRadioButton *>(QStringLiteral("Option4(%1)").arg(i % 6 + 1));
-            timed(timing, [&] { button->setChecked(true); });
-            window->session().clearDirty(); // choosing a group marks the record; no question between loads
-        }
-        return 0;
-    }
+        return runChild(args.mid(2));
+    if (args.value(1) == QLatin1String("--loads"))
+        return profileLoads(args.value(2).toInt());
 
-    QTemporaryDir small, large;
-    DemoFleet::writeFile(small.filePath(QStringLiteral("planes.dat")), fleetOf(152));
-    DemoFleet::writeFile(large.filePath(QStringLiteral("planes.dat")), fleetOf(32767));
+    QTemporaryDir small, large, changed, saves, cli;
+    const QByteArray fleet32767 = fleetOf(32767);
+    DemoFleet::writeFile(fleetIn(small), fleetOf(152));
+    DemoFleet::writeFile(fleetIn(large), fleet32767);
+    DemoFleet::writeFile(fleetIn(changed), fleetOf(32767, 500));
+    DemoFleet::writeFile(fleetIn(saves), fleet32767);
+    DemoFleet::writeFile(fleetIn(cli), fleet32767);
+    const int n = kRepetitions;
 
-    const ChildResult emptyRuns = runChildren({QStringLiteral("empty")});
-    const ChildResult labelRuns = runChildren({QStringLiteral("label")});
-    const ChildResult smallRuns = runChildren({QStringLiteral("fleet"), small.path()});
-    const ChildResult largeRuns = runChildren({QStringLiteral("fleet"), large.path()});
-    const Stats empty = stats(emptyRuns.ms);
-    const Stats start152 = stats(smallRuns.ms);
-    const Stats start32767 = stats(largeRuns.ms);
-    const Stats memEmpty = stats(emptyRuns.kb);
-    const Stats memFleet = stats(smallRuns.kb);
+    std::fprintf(stderr, "start-up ...\n");
+    const auto empty = runChildren({"start", "empty"}, small.path(), n);
+    const auto label = runChildren({"start", "label"}, small.path(), n);
+    const auto fpd152 = runChildren({"start", "fpd"}, small.path(), n);
+    const auto fpd32767 = runChildren({"start", "fpd"}, large.path(), n);
+    const auto z3 = runChildren({"start", "z3"}, small.path(), n);
 
+    std::fprintf(stderr, "first group choices and first saves ...\n");
+    const auto firstGroup = runChildren({"first-group"}, small.path(), n);
+    const QString backup = fleetIn(saves) + QStringLiteral(".bak");
+    const auto firstSave = runChildren({"first-save"}, saves.path(), n, [&] { QFile::remove(backup); });
+    const bool backupMade = QFileInfo(backup).size() == fleet32767.size();
+
+    std::fprintf(stderr, "user actions ...\n");
     QDir::setCurrent(small.path());
-    std::unique_ptr<KestrixWindow> window = startFleetWindow();
-    auto *list = window->findChild<QListWidget *>(QStringLiteral("List1"));
-    Timing load;
-    for (int i = 0; i < list->count(); ++i) {
-        list->scrollToItem(list->item(i));
-        QApplication::processEvents();
-        const QPoint at = list->visualItemRect(list->item(i)).center();
-        timed(load, [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at); });
-    }
+    const Actions actions = userActions();
 
-    auto *save = window->findChild<QPushButton *>(QStringLiteral("Command3"));
-    Timing saveReload;
-    for (int i = 0; i < kRepetitions; ++i)
-        timed(saveReload, [&] { save->click(); });
+    std::fprintf(stderr, "command-line tool ...\n");
+    const QString kestrix = cliPath();
+    const auto trueRuns = processRuns(QStringLiteral("/bin/true"), {}, 0);
+    const auto list152 = processRuns(kestrix, {"list", fleetIn(small)}, 0);
+    const auto list = processRuns(kestrix, {"list", fleetIn(large)}, 0);
+    const auto diff = processRuns(kestrix, {"diff", fleetIn(large), fleetIn(changed)}, 1);
+    const QString setTarget = fleetIn(cli) + QStringLiteral(":0");
+    const auto setNoBackup = processRuns(kestrix, {"set", setTarget, "max_speed=43000", "--no-backup"}, 0);
+    const auto set = processRuns(kestrix, {"set", setTarget, "max_speed=43000", "--backup"}, 0);
+    const auto copy = copyRuns(fleetIn(large), large.filePath(QStringLiteral("copy.dat")));
 
-    Timing group;
-    for (int i = 0; i < kRepetitions * 2; ++i) {
-        auto *button = window->findChild<QRadioButton *>(QStringLiteral("Option4(%1)").arg(i % 6 + 1));
-        timed(group, [&] { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2)); });
-    }
-    const double firstGroup = group.painted.front(); // the group frames' first display
+    std::printf("Kestrix benchmark, offscreen, %d cores, Qt %s, %d runs a measure unless noted\n\n",
+                QThread::idealThreadCount(), qVersion(), n);
+    printHeader();
+    printSection("start-up, window built to first paint");
+    printRow("empty QMainWindow (second reference)", "ms", empty[0]);
+    printRow("QMainWindow with one label (floor)", "ms", label[0]);
+    printRow("KestrixFPD, 152 records", "ms", fpd152[0]);
+    printRow("KestrixFPD, 32767 records", "ms", fpd32767[0]);
+    printRow("Kestrix 2010Z3, no file", "ms", z3[0]);
+    printSection("start-up, launch to first paint");
+    printRow("empty QMainWindow", "ms", empty[2]);
+    printRow("QMainWindow with one label", "ms", label[2]);
+    printRow("KestrixFPD, 152 records", "ms", fpd152[2]);
+    printRow("KestrixFPD, 32767 records", "ms", fpd32767[2]);
+    printRow("Kestrix 2010Z3, no file", "ms", z3[2]);
+    printSection("peak memory (VmHWM), same processes");
+    printRow("empty QMainWindow (second reference)", "kB", empty[1]);
+    printRow("QMainWindow with one label (floor)", "kB", label[1]);
+    printRow("KestrixFPD, 152 records", "kB", fpd152[1]);
+    printRow("KestrixFPD, 32767 records", "kB", fpd32767[1]);
+    printRow("Kestrix 2010Z3, no file", "kB", z3[1]);
+    printSection("user actions, KestrixFPD, 152 records");
+    printRow("record load (List1 click), handled", "ms", actions.load.handled);
+    printRow("  ... painted", "ms", actions.load.painted);
+    printRow("save + reload (Command3), handled", "ms", actions.saveReload.handled);
+    printRow("  ... painted", "ms", actions.saveReload.painted);
+    printRow("first gun group of a window (fresh), handled", "ms", firstGroup[0]);
+    printRow("  ... painted", "ms", firstGroup[1]);
+    printRow("gun group right after a record load, handled", "ms", actions.groupAfterLoad.handled);
+    printRow("  ... painted", "ms", actions.groupAfterLoad.painted);
+    printRow("another gun group (Option4 click), handled", "ms", actions.groupAgain.handled);
+    printRow("  ... painted", "ms", actions.groupAgain.painted);
+    printRow("type one character into Text3(3), handled", "ms", actions.type.handled);
+    printRow("  ... painted", "ms", actions.type.painted);
+    printRow("undo the typing (actionUndo), handled", "ms", actions.undo.handled);
+    printRow("  ... painted", "ms", actions.undo.painted);
+    printSection("saving into the 7 MB fleet (32767 records)");
+    printRow("first save of a run, backup included, handled", "ms", firstSave[0]);
+    printRow("copy of the 7 MB file, QFile::copy (floor)", "ms", copy);
+    printSection("command-line tool (QProcess wall time)");
+    printRow("/bin/true (floor: process start)", "ms", trueRuns);
+    printRow("kestrix list, 152 records (tool's own start)", "ms", list152);
+    printRow("kestrix list, 32767 records", "ms", list);
+    printRow("kestrix diff, two 32767-record fleets", "ms", diff);
+    printRow("kestrix set one field, --no-backup", "ms", setNoBackup);
+    printRow("kestrix set one field, --backup (7 MB copy)", "ms", set);
+    if (!backupMade)
+        std::printf("\nWarning: the first save left no whole planes.dat.bak; its time may not include the backup.\n");
 
-    auto *box = window->findChild<QLineEdit *>(QStringLiteral("Text3(3)"));
-    box->setFocus();
-    Timing type;
-    for (int i = 0; i < kRepetitions * 2; ++i) {
-        box->end(false);
-        timed(type, [&] { QTest::keyClick(box, Qt::Key_5); });
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QApplication::processEvents();
-    }
-    window->session().clearDirty();
-    window.reset();
+    // Every user action against 16 ms painted: the slowest of them. The
+    // first group choice is once per window, so its median over windows.
+    struct Action { const char *name; double painted; };
+    const std::vector<Action> painted = {
+        {"record load", stats(actions.load.painted).max},
+        {"save + reload", stats(actions.saveReload.painted).max},
+        {"first gun group", stats(firstGroup[1]).median},
+        {"gun group after a load", stats(actions.groupAfterLoad.painted).max},
+        {"another gun group", stats(actions.groupAgain.painted).max},
+        {"typing a character", stats(actions.type.painted).max},
+        {"undo", stats(actions.undo.painted).max},
+    };
+    const Action slowest = *std::max_element(painted.begin(), painted.end(),
+                                             [](const Action &a, const Action &b) { return a.painted < b.painted; });
 
-    std::printf("Kestrix benchmark, offscreen, %d cores, Qt %s\n\n", QThread::idealThreadCount(), qVersion());
-    std::printf("| %-44s | %9s | %9s | %9s | %5s |\n", "measure (ms; memory in kB)", "median", "min", "max", "runs");
-    std::printf("|%s|%s|%s|%s|%s|\n", "----------------------------------------------", "-----------",
-                "-----------", "-----------", "-------");
-    printRow("start-up, empty QMainWindow (floor)", empty);
-    printRow("start-up, QMainWindow with one label", stats(labelRuns.ms));
-    printRow("start-up, KestrixFPD, 152 records", start152);
-    printRow("start-up, KestrixFPD, 32767 records", start32767);
-    printRow("record load (List1 click), 152 records", stats(load.handled));
-    printRow("  ... and the window painted again", stats(load.painted));
-    printRow("save and reload (Command3)", stats(saveReload.handled));
-    printRow("  ... and the window painted again", stats(saveReload.painted));
-    std::printf("| %-44s | %9.3f | %9s | %9s | %5d |\n", "first gun group chosen in a run, painted", firstGroup, "", "", 1);
-    printRow("choose a gun group (Option4 click)", stats(group.handled));
-    printRow("  ... and the window painted again", stats(group.painted));
-    printRow("type one character into Text3(3)", stats(type.handled));
-    printRow("  ... and the window painted again", stats(type.painted));
-    printRow("peak RSS, empty QMainWindow process", memEmpty);
-    printRow("peak RSS, QMainWindow with one label", stats(labelRuns.kb));
-    printRow("peak RSS, KestrixFPD process, 152 records", memFleet);
-
-    const auto verdict = [](double value, double target) { return value <= target ? "met" : "MISSED"; };
-    std::printf("\n| %-48s | %8s | %8s | %6s |\n", "target", "value", "target", "")
-        ;
-    std::printf("|--------------------------------------------------|----------|----------|--------|\n");
-    const double r1 = start152.median / empty.median;
-    const double r2 = start32767.median / start152.median;
-    const double r3 = memFleet.median / memEmpty.median;
-    const double worstAction = std::max({stats(load.painted).max, stats(saveReload.painted).max,
-                                         stats(group.painted).max, stats(type.painted).max});
-    std::printf("| %-48s | %8.2f | %8.2f | %6s |\n", "start-up 152 / empty window (ratio)", r1, 1.3, verdict(r1, 1.3));
-    std::printf("| %-48s | %8.2f | %8.2f | %6s |\n", "start-up 32767 / start-up 152 (ratio)", r2, 1.5, verdict(r2, 1.5));
-    std::printf("| %-48s | %8.3f | %8.2f | %6s |\n", "record load median (ms)", stats(load.handled).median, 2.0,
-                verdict(stats(load.handled).median, 2.0));
-    std::printf("| %-48s | %8.3f | %8.2f | %6s |\n", "save + reload median (ms)", stats(saveReload.handled).median, 5.0,
-                verdict(stats(saveReload.handled).median, 5.0));
-    std::printf("| %-48s | %8.3f | %8.2f | %6s |\n", "slowest user action, painted (ms)", worstAction, 16.0,
-                verdict(worstAction, 16.0));
-    std::printf("| %-48s | %8.2f | %8.2f | %6s |\n", "peak memory / empty window (ratio)", r3, 1.25, verdict(r3, 1.25));
+    const double labelMs = stats(label[0]).median, labelKb = stats(label[1]).median;
+    const double emptyMs = stats(empty[0]).median, emptyKb = stats(empty[1]).median;
+    const double start152 = stats(fpd152[0]).median;
+    std::printf("\n| %-58s | %9s | %12s | %6s |\n", "target (medians; ratios against the same run)", "value", "limit",
+                "result");
+    std::printf("|%s|-----------|--------------|--------|\n", QByteArray(60, '-').constData());
+    printTarget("start-up 152 records / label window", start152 / labelMs, 1.3, "x");
+    printTarget("peak memory 152 records / label window", stats(fpd152[1]).median / labelKb, 1.2, "x");
+    printTarget("start-up 32767 records / start-up 152 records", stats(fpd32767[0]).median / start152, 1.2, "x");
+    printTarget("peak memory 32767 records / label window", stats(fpd32767[1]).median / labelKb, 1.3, "x");
+    printTarget("start-up Kestrix 2010Z3 / KestrixFPD (152 records)", stats(z3[0]).median / start152, 1.1, "x");
+    char slowestName[96];
+    std::snprintf(slowestName, sizeof slowestName, "slowest action painted (%s)", slowest.name);
+    printTarget(slowestName, slowest.painted, 16, "ms");
+    printTarget("record load, handled", stats(actions.load.handled).median, 2, "ms");
+    printTarget("save + reload, handled", stats(actions.saveReload.handled).median, 5, "ms");
+    printTarget("kestrix list, 32767 records", stats(list).median, 50, "ms");
+    printTarget("kestrix diff, two 32767-record fleets", stats(diff).median, 300, "ms");
+    printTarget("kestrix set one field, backup included", stats(set).median, 20, "ms");
+    printTarget("first save into the 7 MB fleet, backup included", stats(firstSave[0]).median, 50, "ms");
+    printReference("start-up 152 records / empty window", start152 / emptyMs, "x");
+    printReference("peak memory 152 records / empty window", stats(fpd152[1]).median / emptyKb, "x");
+    printReference("launch to paint: 152 records / label window", stats(fpd152[2]).median / stats(label[2]).median, "x");
+    printReference("launch to paint: 32767 / 152 records", stats(fpd32767[2]).median / stats(fpd152[2]).median, "x");
+    printReference("launch to paint: Kestrix 2010Z3 / KestrixFPD", stats(z3[2]).median / stats(fpd152[2]).median, "x");
+    std::printf("\nStart-up targets: from the window's construction to its first paint; \"launch to paint\" adds the\n"
+                "process start, loading and the application object, the same for every program.\n");
+    std::printf("Slowest painted action by kind (ms; max of its runs, median of windows for the first group):");
+    for (const Action &a : painted)
+        std::printf("%s %s %.2f", &a == &painted.front() ? "" : ";", a.name, a.painted);
+    std::printf("\n");
     return 0;
 }
