@@ -16,7 +16,7 @@ void mark(QWidget *widget, bool changed)
     widget->setProperty("changed", changed);
     if (changed) {
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, kChangedColour);
+        palette.setColor(widget->backgroundRole(), kChangedColour);
         widget->setPalette(palette);
     }
     widget->setAutoFillBackground(changed);
