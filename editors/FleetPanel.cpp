@@ -4,7 +4,6 @@
 #include "fleet/ByteFile.h"
 #include "fleet/EditSession.h"
 #include "fleet/FleetFile.h"
-#include "fleet/GridBytes.h"
 #include "editors/RecordView.h"
 #include "editors/SavePrompt.h"
 #include "record/NumberText.h"
@@ -130,17 +129,8 @@ void FleetPanel::loadChosenRecord()
 
 bool FleetPanel::save(const QString &keptNote)
 {
-    const GridBytes record = collectGridBytes(m_session.grid(), Record::kFirstRow, Record::kLastRow);
-    if (!record.ok()) {
-        QMessageBox::warning(m_window, QStringLiteral("Save planes.dat"), record.error + u'\n' + keptNote);
+    if (!SaveOpenRecord(m_window, QStringLiteral("Save planes.dat"), m_path, m_session, keptNote))
         return false;
-    }
-    const bool saved = SaveWithBackup(m_window, QStringLiteral("Save planes.dat"), [&](RecordSave::Backup backup) {
-        return RecordSave::saveInPlace(m_path, record.offset, record.bytes, backup);
-    }, keptNote);
-    if (!saved)
-        return false;
-    m_session.markSaved(record.bytes);
     m_session.clearDirty();
     // The view ends showing the file as written: the open record, whatever
     // the list shows, with its undo history kept.

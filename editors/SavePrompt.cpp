@@ -1,6 +1,8 @@
 #include "editors/SavePrompt.h"
 
 #include "fleet/EditSession.h"
+#include "fleet/GridBytes.h"
+#include "record/RecordLayout.h"
 
 #include <QMessageBox>
 
@@ -41,4 +43,20 @@ bool SaveWithBackup(QWidget *parent, const QString &title,
         return true;
     QMessageBox::warning(parent, title, outcome.message + u'\n' + keptNote);
     return false;
+}
+
+bool SaveOpenRecord(QWidget *parent, const QString &title, const QString &path, EditSession &session,
+                    const QString &keptNote)
+{
+    const GridBytes record = collectGridBytes(session.grid(), Record::kFirstRow, Record::kLastRow);
+    if (!record.ok()) {
+        QMessageBox::warning(parent, title, record.error + u'\n' + keptNote);
+        return false;
+    }
+    const bool saved = SaveWithBackup(parent, title, [&](RecordSave::Backup backup) {
+        return RecordSave::saveInPlace(path, record.offset, record.bytes, backup);
+    }, keptNote);
+    if (saved)
+        session.markSaved(record.bytes);
+    return saved;
 }

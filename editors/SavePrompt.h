@@ -26,6 +26,12 @@ enum class SaveAnswer {
 // on OK runs save (which reports its own failure and returns false).
 SaveAnswer AskSaveChanges(QWidget *parent, EditSession &session, const std::function<bool()> &save);
 
+// Saves rows 1..168 of the open record into the file at path, in place:
+// every row converted first, then the backup and the write. Refusals and
+// failures are reported under title, closed by keptNote.
+bool SaveOpenRecord(QWidget *parent, const QString &title, const QString &path, EditSession &session,
+                    const QString &keptNote = kEditsKept);
+
 // Runs a save through the one save path. When the backup cannot be
 // written, asks whether to save without one; Cancel writes nothing. A
 // failure is reported under title, closed by keptNote. True when the

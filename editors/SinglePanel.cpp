@@ -186,17 +186,8 @@ bool SinglePanel::saveInPlace(const QString &keptNote)
                                  + keptNote);
         return false;
     }
-    const GridBytes record = collectGridBytes(m_session.grid(), Record::kFirstRow, Record::kLastRow);
-    if (!record.ok()) {
-        QMessageBox::warning(m_window, QStringLiteral("Save existing"), record.error + u'\n' + keptNote);
+    if (!SaveOpenRecord(m_window, QStringLiteral("Save existing"), path, m_session, keptNote))
         return false;
-    }
-    const bool saved = SaveWithBackup(m_window, QStringLiteral("Save existing"), [&](RecordSave::Backup backup) {
-        return RecordSave::saveInPlace(path, record.offset, record.bytes, backup);
-    }, keptNote);
-    if (!saved)
-        return false;
-    m_session.markSaved(record.bytes);
     m_session.markClean(EditSession::History::Keep);
     return true;
 }
