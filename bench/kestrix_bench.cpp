@@ -235,24 +235,25 @@ int main(int argc, char *argv[])
     std::printf("Kestrix benchmark, offscreen, %d cores, Qt %s, %d runs a measure unless noted\n\n",
                 QThread::idealThreadCount(), qVersion(), n);
     printHeader();
-    printSection("start-up, window built to first paint");
-    printRow("empty QMainWindow (second reference)", "ms", empty[0]);
-    printRow("QMainWindow with one label (floor)", "ms", label[0]);
-    printRow("KestrixFPD, 152 records", "ms", fpd152[0]);
-    printRow("KestrixFPD, 32767 records", "ms", fpd32767[0]);
-    printRow("Kestrix 2010Z3, no file", "ms", z3[0]);
-    printSection("start-up, launch to first paint");
-    printRow("empty QMainWindow", "ms", empty[2]);
-    printRow("QMainWindow with one label", "ms", label[2]);
-    printRow("KestrixFPD, 152 records", "ms", fpd152[2]);
-    printRow("KestrixFPD, 32767 records", "ms", fpd32767[2]);
-    printRow("Kestrix 2010Z3, no file", "ms", z3[2]);
-    printSection("peak memory (VmHWM), same processes");
-    printRow("empty QMainWindow (second reference)", "kB", empty[1]);
-    printRow("QMainWindow with one label (floor)", "kB", label[1]);
-    printRow("KestrixFPD, 152 records", "kB", fpd152[1]);
-    printRow("KestrixFPD, 32767 records", "kB", fpd32767[1]);
-    printRow("Kestrix 2010Z3, no file", "kB", z3[1]);
+    // The same five start-ups, by column: window built to paint, launch to paint, peak memory.
+    struct StartSection {
+        const char *title;
+        int column;
+        const char *unit;
+    };
+    for (const StartSection &section : {StartSection{"start-up, window built to first paint", 0, "ms"},
+                                        StartSection{"start-up, launch to first paint", 2, "ms"},
+                                        StartSection{"peak memory (VmHWM), same processes", 1, "kB"}}) {
+        const bool references = section.column != 2;
+        printSection(section.title);
+        printRow(references ? "empty QMainWindow (second reference)" : "empty QMainWindow", section.unit,
+                 empty[section.column]);
+        printRow(references ? "QMainWindow with one label (floor)" : "QMainWindow with one label", section.unit,
+                 label[section.column]);
+        printRow("KestrixFPD, 152 records", section.unit, fpd152[section.column]);
+        printRow("KestrixFPD, 32767 records", section.unit, fpd32767[section.column]);
+        printRow("Kestrix 2010Z3, no file", section.unit, z3[section.column]);
+    }
     printSection("user actions, KestrixFPD, 152 records");
     printRow("record load (List1 click), handled", "ms", actions.load.handled);
     printRow("  ... painted", "ms", actions.load.painted);
