@@ -11,14 +11,14 @@
 #include "editors/ChangeMarks.h"
 #include "editors/GunGroupPanel.h"
 #include "editors/RecordView.h"
-#include "editors/UndoActions.h"
+#include "apps/UndoActions.h"
 #include "record/FieldTable.h"
 #include "record/RecordLayout.h"
 #include "editors/PerformancePanel.h"
-#include "editors/FleetPanel.h"
-#include "editors/SavePrompt.h"
-#include "editors/ScriptMaker.h"
-#include "editors/SinglePanel.h"
+#include "apps/FleetPanel.h"
+#include "apps/SavePrompt.h"
+#include "apps/ScriptMaker.h"
+#include "apps/SinglePanel.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

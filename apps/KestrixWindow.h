@@ -3,7 +3,7 @@
 // grid and the typed editors, plus the program's own file handling.
 #include "apps/WindowConfig.h"
 #include "editors/RecordEditors.h"
-#include "fleet/EditSession.h"
+#include "document/EditSession.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "apps/StatusLine.h"
 
-#include "fleet/EditSession.h"
+#include "document/EditSession.h"
 
 #include <QDir>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "bench/FreshProcess.h"
 #include "bench/Measure.h"
 #include "bench/WindowDriver.h"
-#include "fleet/DemoFleet.h"
+#include "demo/DemoFleet.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "cli/FieldValues.h"
 #include "cli/RecordAddress.h"
 
-#include "fleet/ByteFile.h"
-#include "fleet/FleetFile.h"
+#include "files/ByteFile.h"
+#include "files/FleetFile.h"
 #include "record/CodePage.h"
 #include "record/RecordLayout.h"
 

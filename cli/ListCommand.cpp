@@ -2,8 +2,8 @@
 #include "cli/Commands.h"
 #include "cli/RecordAddress.h"
 
-#include "fleet/ByteFile.h"
-#include "fleet/FleetFile.h"
+#include "files/ByteFile.h"
+#include "files/FleetFile.h"
 
 #include <QFileInfo>
 

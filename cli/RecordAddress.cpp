@@ -1,9 +1,9 @@
 #include "cli/RecordAddress.h"
 
-#include "fleet/ByteFile.h"
-#include "fleet/FleetFile.h"
+#include "files/ByteFile.h"
+#include "files/FleetFile.h"
 #include "record/RecordLayout.h"
-#include "single/SinglePlaneFile.h"
+#include "files/SinglePlaneFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "cli/RecordAddress.h"
 #include "cli/RecordEdit.h"
 
-#include "fleet/ByteFile.h"
-#include "fleet/RecordSave.h"
+#include "files/ByteFile.h"
+#include "files/RecordSave.h"
 
 #include <QFileInfo>
 #include <QIODevice>

@@ -1,7 +1,7 @@
 #include "editors/BasicFields.h"
 
 #include "editors/Controls.h"
-#include "fleet/EditSession.h"
+#include "document/EditSession.h"
 #include "record/CodePage.h"
 #include "record/FieldTable.h"
 #include "record/NumberText.h"

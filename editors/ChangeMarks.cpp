@@ -1,6 +1,6 @@
 #include "editors/ChangeMarks.h"
 
-#include "fleet/EditSession.h"
+#include "document/EditSession.h"
 
 #include <QLabel>
 #include <QPalette>

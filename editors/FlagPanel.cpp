@@ -1,6 +1,6 @@
 #include "editors/FlagPanel.h"
 
-#include "fleet/EditSession.h"
+#include "document/EditSession.h"
 #include "record/FieldTable.h"
 #include "record/RecordLayout.h"
 

@@ -1,7 +1,7 @@
 #include "editors/PerformancePanel.h"
 
 #include "editors/Controls.h"
-#include "fleet/EditSession.h"
+#include "document/EditSession.h"
 #include "record/FieldTable.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"

@@ -6,8 +6,8 @@
 #include "editors/GunGroupPanel.h"
 #include "editors/PerformancePanel.h"
 #include "editors/RecordEditors.h"
-#include "fleet/EditSession.h"
-#include "fleet/RecordGridModel.h"
+#include "document/EditSession.h"
+#include "document/RecordGridModel.h"
 
 #include <QGroupBox>
 #include <QTableView>

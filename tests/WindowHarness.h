@@ -3,7 +3,7 @@
 // clicks on the lists and the grid, typing into boxes, answers to the
 // questions the window asks, and the bytes on disk.
 #include "apps/KestrixWindow.h"
-#include "fleet/DemoFleet.h"
+#include "demo/DemoFleet.h"
 #include "record/RecordLayout.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // backups, and refusals that name the file and change nothing.
 #include "CliRun.h"
 
-#include "fleet/DemoFleet.h"
+#include "demo/DemoFleet.h"
 #include "record/RecordLayout.h"
 
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 // file-size limit stands in for a full disk), special files, a stale edit
 // box, a deselected aircraft.
 #include "SinglePlaneFiles.h"
-#include "fleet/FleetFile.h"
+#include "files/FleetFile.h"
 
 #include <csignal>
 #include <sys/resource.h>

@@ -1,5 +1,5 @@
 // Reading a fleet file from arbitrary bytes, in memory: header, counts, truncation.
-#include "fleet/FleetFile.h"
+#include "files/FleetFile.h"
 #include "record/RecordLayout.h"
 
 #include <QBuffer>

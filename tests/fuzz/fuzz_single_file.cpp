@@ -1,9 +1,9 @@
 // Reading a single-plane file from arbitrary bytes, in memory, and saving
 // the grid it fills: the bytes collected for saving are exactly the bytes read.
-#include "fleet/GridBytes.h"
-#include "fleet/RecordGridModel.h"
+#include "document/GridBytes.h"
+#include "document/RecordGridModel.h"
 #include "record/RecordLayout.h"
-#include "single/SinglePlaneFile.h"
+#include "files/SinglePlaneFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "script/ScriptFile.h"
+#include "files/ScriptFile.h"
 
-#include "fleet/ByteFile.h"
+#include "files/ByteFile.h"
 #include "record/CodePage.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "single/SinglePlaneFile.h"
+#include "files/SinglePlaneFile.h"
 
-#include "fleet/ByteFile.h"
+#include "files/ByteFile.h"
 #include "record/RecordLayout.h"
 
 namespace SinglePlaneFile {

@@ -1,4 +1,4 @@
-#include "fleet/GridBytes.h"
+#include "document/GridBytes.h"
 
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The question asked before unsaved edits would be lost: when another
 // record is loaded and when the window closes.
-#include "fleet/RecordSave.h"
+#include "files/RecordSave.h"
 
 #include <QString>
 

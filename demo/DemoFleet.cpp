@@ -1,4 +1,4 @@
-#include "fleet/DemoFleet.h"
+#include "demo/DemoFleet.h"
 
 #include "record/CodePage.h"
 #include "record/NumberText.h"

@@ -1,5 +1,5 @@
 // Writes the demo fleet file: make_demo_fleet <path to planes.dat>
-#include "fleet/DemoFleet.h"
+#include "demo/DemoFleet.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 // which records it for undo and sets the dirty flag. A record load and the
 // refresh of the editors after an undo run inside QuietEdits: they record
 // nothing and leave the flag alone.
-#include "fleet/EditHistory.h"
-#include "fleet/RecordGridModel.h"
+#include "document/EditHistory.h"
+#include "document/RecordGridModel.h"
 #include "record/FieldTable.h"
 
 #include <QObject>

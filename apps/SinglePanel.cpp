@@ -1,12 +1,12 @@
-#include "editors/SinglePanel.h"
+#include "apps/SinglePanel.h"
 
 #include "editors/Controls.h"
-#include "fleet/EditSession.h"
-#include "fleet/GridBytes.h"
+#include "document/EditSession.h"
+#include "document/GridBytes.h"
 #include "editors/RecordView.h"
-#include "editors/SavePrompt.h"
+#include "apps/SavePrompt.h"
 #include "record/RecordLayout.h"
-#include "single/SinglePlaneFile.h"
+#include "files/SinglePlaneFile.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "fleet/RecordGridModel.h"
+#include "document/RecordGridModel.h"
 
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"

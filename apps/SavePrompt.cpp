@@ -1,7 +1,7 @@
-#include "editors/SavePrompt.h"
+#include "apps/SavePrompt.h"
 
-#include "fleet/EditSession.h"
-#include "fleet/GridBytes.h"
+#include "document/EditSession.h"
+#include "document/GridBytes.h"
 #include "record/RecordLayout.h"
 
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "fleet/RecordSave.h"
+#include "files/RecordSave.h"
 
-#include "fleet/ByteFile.h"
+#include "files/ByteFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "fleet/FleetFile.h"
+#include "files/FleetFile.h"
 
-#include "fleet/ByteFile.h"
+#include "files/ByteFile.h"
 #include "record/CodePage.h"
 #include "record/RecordLayout.h"
 

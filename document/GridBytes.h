@@ -2,7 +2,7 @@
 // Turns the working column of the record grid into the bytes a save writes.
 // Every row is converted before any byte is written, so a row that does not
 // make a byte stops the save with nothing on disk changed.
-#include "fleet/RecordGridModel.h"
+#include "document/RecordGridModel.h"
 
 #include <QByteArray>
 #include <QString>

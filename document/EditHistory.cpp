@@ -1,4 +1,4 @@
-#include "fleet/EditHistory.h"
+#include "document/EditHistory.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "editors/FleetPanel.h"
+#include "apps/FleetPanel.h"
 
 #include "editors/Controls.h"
-#include "fleet/ByteFile.h"
-#include "fleet/EditSession.h"
-#include "fleet/FleetFile.h"
+#include "files/ByteFile.h"
+#include "document/EditSession.h"
+#include "files/FleetFile.h"
 #include "editors/RecordView.h"
-#include "editors/SavePrompt.h"
+#include "apps/SavePrompt.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 

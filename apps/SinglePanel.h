@@ -4,7 +4,7 @@
 // names (List1, Label23) with the save-as label Label22, and one file
 // dialog CD1 for opening and saving.
 #include "editors/RecordEditors.h"
-#include "editors/SavePrompt.h"
+#include "apps/SavePrompt.h"
 
 #include <QObject>
 

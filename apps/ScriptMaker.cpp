@@ -1,10 +1,10 @@
-#include "editors/ScriptMaker.h"
+#include "apps/ScriptMaker.h"
 
 #include "editors/Controls.h"
-#include "fleet/EditSession.h"
+#include "document/EditSession.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
-#include "script/ScriptFile.h"
+#include "files/ScriptFile.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "fleet/EditSession.h"
+#include "document/EditSession.h"
 
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"

@@ -1,6 +1,6 @@
-#include "editors/UndoActions.h"
+#include "apps/UndoActions.h"
 
-#include "fleet/EditSession.h"
+#include "document/EditSession.h"
 
 #include <QAction>
 #include <QApplication>

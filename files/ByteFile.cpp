@@ -1,4 +1,4 @@
-#include "fleet/ByteFile.h"
+#include "files/ByteFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // caption Label7 and "Save planes.dat" (Command3).
 #include "editors/RecordEditors.h"
 #include "editors/RecordView.h"
-#include "editors/SavePrompt.h"
+#include "apps/SavePrompt.h"
 
 #include <QDir>
 #include <QObject>
