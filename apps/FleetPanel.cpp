@@ -2,7 +2,7 @@
 
 #include "editors/Controls.h"
 #include "files/ByteFile.h"
-#include "document/EditSession.h"
+#include "editors/ShownRecord.h"
 #include "files/FleetFile.h"
 #include "editors/RecordView.h"
 #include "apps/SavePrompt.h"
@@ -16,9 +16,10 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-FleetPanel::FleetPanel(EditSession &session, const RecordEditors &editors, QWidget *window)
+FleetPanel::FleetPanel(ShownRecord &record, const RecordEditors &editors, QWidget *window)
     : QObject(window)
-    , m_session(session)
+    , m_record(record)
+    , m_document(record.document())
     , m_editors(editors)
     , m_window(window)
 {
@@ -37,7 +38,7 @@ FleetPanel::FleetPanel(EditSession &session, const RecordEditors &editors, QWidg
 
 bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
 {
-    m_session.clearDirty();
+    m_document.clearDirty();
     m_path = fleetFile.isEmpty() ? FleetFile::findIn(folder) : fleetFile;
     if (m_path.isEmpty()) {
         QMessageBox::critical(m_window, QStringLiteral("KestrixFPD"),
@@ -53,6 +54,7 @@ bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
         QMessageBox::critical(m_window, QStringLiteral("KestrixFPD"), error);
         return false;
     }
+    m_document.setFile(m_path);
     m_label18->setCaption(QString::number(index->promised));
     m_codes = index->codes;
     setListTexts(m_list1, m_codes);
@@ -70,7 +72,7 @@ int FleetPanel::chosenIndex() const
     return selectedRow(m_list1);
 }
 
-void FleetPanel::loadRecord(int index, RecordView::History history)
+void FleetPanel::loadRecord(int index, Document::History history)
 {
     const qint64 position = FleetFile::recordPosition(index);
     QString error;
@@ -82,7 +84,7 @@ void FleetPanel::loadRecord(int index, RecordView::History history)
         return;
     }
     m_label7->setCaption(Number::SignedNumberText(index) + QStringLiteral(".oaw"));
-    RecordView::show(m_session, m_editors, *bytes, position, RecordView::ChosenGroup::Reset, history);
+    RecordView::show(m_record, m_editors, index, *bytes, position, RecordView::ChosenGroup::Reset, history);
     m_loadedIndex = index;
     emit recordLoaded();
 }
@@ -116,25 +118,25 @@ void FleetPanel::loadChosenRecord()
         chooseWithoutLoading(m_loadedIndex);
         return;
     }
-    if (m_session.isDirty()) {
+    if (m_document.isDirty()) {
         // A save that fails keeps the record and its edits on screen.
-        if (AskSaveChanges(m_window, m_session, [this] { return save(); }) == SaveAnswer::SaveFailed) {
+        if (AskSaveChanges(m_window, m_document, [this] { return save(); }) == SaveAnswer::SaveFailed) {
             keepLoadedRecord(index);
             return;
         }
-        m_session.clearDirty();
+        m_document.clearDirty();
     }
-    loadRecord(index, RecordView::History::Clear);
+    loadRecord(index, Document::History::Clear);
 }
 
 bool FleetPanel::save(const QString &keptNote)
 {
-    if (!SaveOpenRecord(m_window, QStringLiteral("Save planes.dat"), m_path, m_session, keptNote))
+    if (!SaveOpenRecord(m_window, QStringLiteral("Save planes.dat"), m_path, m_document, m_record.id(), keptNote))
         return false;
-    m_session.clearDirty();
+    m_document.clearDirty();
     // The view ends showing the file as written: the open record, whatever
     // the list shows, with its undo history kept.
     if (m_loadedIndex >= 0)
-        loadRecord(m_loadedIndex, RecordView::History::Keep);
+        loadRecord(m_loadedIndex, Document::History::Keep);
     return true;
 }

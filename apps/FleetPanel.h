@@ -11,7 +11,7 @@
 #include <QStringList>
 
 class CaptionLabel;
-class EditSession;
+class ShownRecord;
 class QListView;
 class QPushButton;
 class QWidget;
@@ -20,7 +20,7 @@ class FleetPanel : public QObject
 {
     Q_OBJECT
 public:
-    FleetPanel(EditSession &session, const RecordEditors &editors, QWidget *window);
+    FleetPanel(ShownRecord &record, const RecordEditors &editors, QWidget *window);
 
     QListView *list() const { return m_list1; }
     CaptionLabel *countLabel() const { return m_label18; }
@@ -45,13 +45,14 @@ signals:
 
 private:
     void loadChosenRecord();
-    void loadRecord(int index, RecordView::History history);
+    void loadRecord(int index, Document::History history);
     int chosenIndex() const;
     void chooseWithoutLoading(int index);
     // Goes back to the loaded record after a choice that could not be loaded.
     void keepLoadedRecord(int refused);
 
-    EditSession &m_session;
+    ShownRecord &m_record;
+    Document &m_document;
     RecordEditors m_editors;
     QWidget *m_window;
     QListView *m_list1;

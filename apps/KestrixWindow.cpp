@@ -10,7 +10,7 @@
 #include "editors/GridPanel.h"
 #include "editors/ChangeMarks.h"
 #include "editors/GunGroupPanel.h"
-#include "editors/RecordView.h"
+#include "editors/RecordGridModel.h"
 #include "apps/UndoActions.h"
 #include "record/FieldTable.h"
 #include "record/RecordLayout.h"
@@ -54,7 +54,7 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
     TabOrder::followLayout(centralWidget());
     MainMenu::build(this, config);
     buildUndo();
-    m_status = new StatusLine(this, m_session);
+    m_status = new StatusLine(this, m_document);
     if (auto *fileName = findChild<CaptionLabel *>(QStringLiteral("Label19")))
         connect(fileName, &CaptionLabel::captionChanged, m_status, &StatusLine::setFile);
     markChangedEditors();
@@ -64,7 +64,7 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
 
 void KestrixWindow::buildUndo()
 {
-    m_undo = new UndoActions(m_session, this);
+    m_undo = new UndoActions(m_document, this);
     m_undo->takeKeysFromBoxes(centralWidget());
     auto *edit = findChild<QMenu *>(QStringLiteral("menuEdit"));
     if (!edit) {
@@ -73,12 +73,12 @@ void KestrixWindow::buildUndo()
     }
     edit->addAction(m_undo->undo());
     edit->addAction(m_undo->redo());
-    connect(&m_session, &EditSession::recordRestored, this, [this] { RecordView::refresh(m_session, m_editors); });
 }
 
 void KestrixWindow::markChangedEditors()
 {
-    m_marks = new ChangeMarks(m_session, this);
+    m_marks = new ChangeMarks(m_shown, this);
+    m_editors.grid->model()->setChangedBackground(ChangeMarks::changedBrush());
     statusBar()->addPermanentWidget(m_marks->status());
     const auto widget = [this](const QString &name) { return findChild<QWidget *>(name); };
     const auto fieldRows = [](const QString &name) {
@@ -97,10 +97,11 @@ void KestrixWindow::markChangedEditors()
     for (int array = 0; array < Record::kFlagRowCount; ++array)
         for (int bit = 0; bit < 8; ++bit)
             m_marks->watch(widget(QStringLiteral("Check%1(%2)").arg(array + 1).arg(bit)), [this, array, bit] {
-                const RecordGridModel &grid = m_session.grid();
+                if (!m_shown.isOpen())
+                    return false;
                 const int row = Record::kFlagRow1 + array;
-                return ((grid.text(row, RecordGridModel::Loaded).toInt() ^ grid.text(row, RecordGridModel::Value).toInt())
-                        >> bit) & 1;
+                const int loaded = quint8(m_document.loadedBytes(m_shown.id()).at(row - 1));
+                return bool(((loaded ^ m_shown.row(row).toInt()) >> bit) & 1);
             });
     const auto buddyOf = [this](const QString &boxName) -> QWidget * {
         const QWidget *box = findChild<QWidget *>(boxName);
@@ -111,8 +112,8 @@ void KestrixWindow::markChangedEditors()
     };
     const auto gunRows = [this](int offset, int length) {
         QList<int> rows;
-        for (int k = 0; m_session.gunBase() != 0 && k < length; ++k)
-            rows.append(m_session.gunBase() + offset + k);
+        for (int k = 0; m_shown.gunBase() != 0 && k < length; ++k)
+            rows.append(m_shown.gunBase() + offset + k);
         return rows;
     };
     namespace Gun = Record::Gun;
@@ -137,12 +138,12 @@ QWidget *KestrixWindow::buildEditors()
     m_editorArea = new QWidget;
     m_editorArea->setObjectName(QStringLiteral("Editors"));
     m_editorArea->setEnabled(false);
-    m_editors.grid = new GridPanel(m_session);
-    m_editors.basic = new BasicFields(m_session, m_editorArea);
+    m_editors.grid = new GridPanel(m_shown);
+    m_editors.basic = new BasicFields(m_shown, m_editorArea);
     m_editors.basic->code()->setEnabled(false);
-    m_editors.flags = new FlagPanel(m_session, m_editorArea);
-    m_editors.performance = new PerformancePanel(m_session, m_config.box13Label, m_editorArea);
-    m_editors.gunGroups = new GunGroupPanel(m_session, m_config.soundOptions, m_editorArea);
+    m_editors.flags = new FlagPanel(m_shown, m_editorArea);
+    m_editors.performance = new PerformancePanel(m_shown, m_config.box13Label, m_editorArea);
+    m_editors.gunGroups = new GunGroupPanel(m_shown, m_config.soundOptions, m_editorArea);
 
     // F4 also holds the crew and year boxes.
     auto *f4Layout = static_cast<QVBoxLayout *>(m_editors.flags->frame(3)->layout());
@@ -178,8 +179,8 @@ QWidget *KestrixWindow::buildEditors()
 void KestrixWindow::buildFleetWindow(QWidget *editors)
 {
     auto *central = new QWidget(this);
-    m_fleet = new FleetPanel(m_session, m_editors, central);
-    m_script = new ScriptMaker(m_session, central);
+    m_fleet = new FleetPanel(m_shown, m_editors, central);
+    m_script = new ScriptMaker(m_shown, central);
 
     auto *countRow = new QHBoxLayout;
     countRow->addWidget(new QLabel(QStringLiteral("Aircraft:"), central));
@@ -219,7 +220,7 @@ void KestrixWindow::buildFleetWindow(QWidget *editors)
 void KestrixWindow::buildSinglePlaneWindow(QWidget *editors)
 {
     auto *central = new QWidget(this);
-    m_single = new SinglePanel(m_session, m_editors, central);
+    m_single = new SinglePanel(m_shown, m_editors, central);
 
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(m_editors.basic->codeLabel());
@@ -282,10 +283,10 @@ void KestrixWindow::closeEvent(QCloseEvent *event)
     // Cancel skips the save, not the closing. A save that fails keeps the
     // window open with the edits, so the cause can be mended and saved.
     const auto save = [this] { return saveInPlace(kEditsKeptWindowOpen); };
-    if (AskSaveChanges(this, m_session, save) == SaveAnswer::SaveFailed) {
+    if (AskSaveChanges(this, m_document, save) == SaveAnswer::SaveFailed) {
         event->ignore();
         return;
     }
-    m_session.clearDirty();
+    m_document.clearDirty();
     event->accept();
 }

@@ -2,8 +2,9 @@
 // The editor window "Kestrix", one class for both programs: the record
 // grid and the typed editors, plus the program's own file handling.
 #include "apps/WindowConfig.h"
+#include "document/Document.h"
 #include "editors/RecordEditors.h"
-#include "document/EditSession.h"
+#include "editors/ShownRecord.h"
 
 #include <QMainWindow>
 
@@ -26,7 +27,8 @@ public:
     // there (the user has been told why).
     bool startUp(const QString &path = {});
 
-    EditSession &session() { return m_session; }
+    Document &document() { return m_document; }
+    ShownRecord &shownRecord() { return m_shown; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -41,7 +43,8 @@ private:
     void enableEditors();
 
     WindowConfig m_config;
-    EditSession m_session;
+    Document m_document;
+    ShownRecord m_shown{m_document};
     RecordEditors m_editors;
     QWidget *m_editorArea = nullptr;
     FleetPanel *m_fleet = nullptr;

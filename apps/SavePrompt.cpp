@@ -1,14 +1,12 @@
 #include "apps/SavePrompt.h"
 
-#include "document/EditSession.h"
-#include "document/GridBytes.h"
-#include "record/RecordLayout.h"
+#include "document/Document.h"
 
 #include <QMessageBox>
 
-SaveAnswer AskSaveChanges(QWidget *parent, EditSession &session, const std::function<bool()> &save)
+SaveAnswer AskSaveChanges(QWidget *parent, Document &document, const std::function<bool()> &save)
 {
-    if (!session.isDirty())
+    if (!document.isDirty())
         return SaveAnswer::NothingToSave;
     QMessageBox box(QMessageBox::Question, QStringLiteral("File closure:"),
                     QStringLiteral("Save the changes before closing ?"),
@@ -17,13 +15,13 @@ SaveAnswer AskSaveChanges(QWidget *parent, EditSession &session, const std::func
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok) {
-        session.clearDirty();
+        document.clearDirty();
         return SaveAnswer::Discarded;
     }
     // A failed save keeps the flag set, so the edits are still offered.
     if (!save())
         return SaveAnswer::SaveFailed;
-    session.clearDirty();
+    document.clearDirty();
     return SaveAnswer::Saved;
 }
 
@@ -45,10 +43,10 @@ bool SaveWithBackup(QWidget *parent, const QString &title,
     return false;
 }
 
-bool SaveOpenRecord(QWidget *parent, const QString &title, const QString &path, EditSession &session,
+bool SaveOpenRecord(QWidget *parent, const QString &title, const QString &path, Document &document, int id,
                     const QString &keptNote)
 {
-    const GridBytes record = collectGridBytes(session.grid(), Record::kFirstRow, Record::kLastRow);
+    const RecordBytes record = document.bytesToSave(id);
     if (!record.ok()) {
         QMessageBox::warning(parent, title, record.error + u'\n' + keptNote);
         return false;
@@ -57,6 +55,6 @@ bool SaveOpenRecord(QWidget *parent, const QString &title, const QString &path, 
         return RecordSave::saveInPlace(path, record.offset, record.bytes, backup);
     }, keptNote);
     if (saved)
-        session.markSaved(record.bytes);
+        document.markSaved(id, record.bytes);
     return saved;
 }

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class EditSession;
+class Document;
 class QWidget;
 
 inline const QString kEditsKept = QStringLiteral("Your edits are kept.");
@@ -24,12 +24,12 @@ enum class SaveAnswer {
 
 // When the dirty flag is set, asks "Save the changes before closing ?" and
 // on OK runs save (which reports its own failure and returns false).
-SaveAnswer AskSaveChanges(QWidget *parent, EditSession &session, const std::function<bool()> &save);
+SaveAnswer AskSaveChanges(QWidget *parent, Document &document, const std::function<bool()> &save);
 
-// Saves rows 1..168 of the open record into the file at path, in place:
-// every row converted first, then the backup and the write. Refusals and
-// failures are reported under title, closed by keptNote.
-bool SaveOpenRecord(QWidget *parent, const QString &title, const QString &path, EditSession &session,
+// Saves rows 1..168 of record id into the file at path, in place, and marks
+// them saved: every row converted first, then the backup and the write.
+// Refusals and failures are reported under title, closed by keptNote.
+bool SaveOpenRecord(QWidget *parent, const QString &title, const QString &path, Document &document, int id,
                     const QString &keptNote = kEditsKept);
 
 // Runs a save through the one save path. When the backup cannot be

@@ -1,7 +1,7 @@
 #include "apps/ScriptMaker.h"
 
 #include "editors/Controls.h"
-#include "document/EditSession.h"
+#include "editors/ShownRecord.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 #include "files/ScriptFile.h"
@@ -27,9 +27,9 @@ QLineEdit *makeBox(const char *name, const QString &text, QWidget *parent)
 
 } // namespace
 
-ScriptMaker::ScriptMaker(EditSession &session, QWidget *window)
+ScriptMaker::ScriptMaker(const ShownRecord &record, QWidget *window)
     : QObject(window)
-    , m_session(session)
+    , m_record(record)
     , m_window(window)
 {
     m_command2 = new QPushButton(QStringLiteral("Save Script"), window);
@@ -103,7 +103,7 @@ int ScriptMaker::slot() const
 void ScriptMaker::open()
 {
     // The script is made from the open record, whatever the list shows.
-    if (!m_session.recordOpen() || m_loadedIndex < 0) {
+    if (!m_record.isOpen() || m_loadedIndex < 0) {
         QMessageBox::information(m_window, QStringLiteral("Script Maker"),
                                  QStringLiteral("Choose an aircraft first: the script is made from the open record."));
         return;
@@ -148,7 +148,7 @@ void ScriptMaker::saveScript()
 
     QStringList values;
     for (int row = Record::kFirstRow + 1; row <= Record::kLastRow; ++row)
-        values.append(m_session.value(row));
+        values.append(m_record.row(row));
     const std::optional<QByteArray> script = ScriptFile::bytes(m_text11->text(), m_label14->caption(), values);
     if (!script)
         return refuse(QStringLiteral("The name line or a value holds a character that cannot be written."));

@@ -6,19 +6,19 @@
 #include <QObject>
 
 class CaptionLabel;
-class EditSession;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
 class QWidget;
+class ShownRecord;
 
 class ScriptMaker : public QObject
 {
     Q_OBJECT
 public:
-    ScriptMaker(EditSession &session, QWidget *window);
+    ScriptMaker(const ShownRecord &record, QWidget *window);
 
     QPushButton *openButton() const { return m_command2; }
     QGroupBox *frame() const { return m_frame3; }
@@ -36,7 +36,7 @@ private:
     void saveScript();
     int slot() const;
 
-    EditSession &m_session;
+    const ShownRecord &m_record;
     int m_loadedIndex = -1;
     QWidget *m_window;
     QDir m_folder;

@@ -1,8 +1,7 @@
 #include "apps/SinglePanel.h"
 
 #include "editors/Controls.h"
-#include "document/EditSession.h"
-#include "document/GridBytes.h"
+#include "editors/ShownRecord.h"
 #include "editors/RecordView.h"
 #include "apps/SavePrompt.h"
 #include "record/RecordLayout.h"
@@ -37,12 +36,15 @@ CaptionLabel *makeLabel(const char *name, const QString &caption, bool clickable
 }
 
 const QString kTitle = QStringLiteral("Kestrix 2010Z3");
+// A single-plane file holds one record.
+constexpr int kRecordId = 0;
 
 } // namespace
 
-SinglePanel::SinglePanel(EditSession &session, const RecordEditors &editors, QWidget *window)
+SinglePanel::SinglePanel(ShownRecord &record, const RecordEditors &editors, QWidget *window)
     : QObject(window)
-    , m_session(session)
+    , m_record(record)
+    , m_document(record.document())
     , m_editors(editors)
     , m_window(window)
 {
@@ -93,7 +95,7 @@ SinglePanel::SinglePanel(EditSession &session, const RecordEditors &editors, QWi
 
 void SinglePanel::startUp()
 {
-    m_session.clearDirty();
+    m_document.clearDirty();
     m_list1->clear();
     m_list1->addItems(SinglePlaneFile::names());
 }
@@ -158,7 +160,7 @@ void SinglePanel::openPath(const QString &path)
         return;
     }
     // Edits of the file open now are offered for saving before they go.
-    const SaveAnswer answer = AskSaveChanges(m_window, m_session, [this] { return saveInPlace(); });
+    const SaveAnswer answer = AskSaveChanges(m_window, m_document, [this] { return saveInPlace(); });
     if (answer == SaveAnswer::SaveFailed)
         return;
     if (answer == SaveAnswer::Saved && QFileInfo(path) == QFileInfo(m_label19->caption())) {
@@ -171,7 +173,8 @@ void SinglePanel::openPath(const QString &path)
     m_label19->setCaption(path);
     m_label19->adjustSize();
     placeSaveExisting();
-    RecordView::show(m_session, m_editors, *bytes, SinglePlaneFile::kRecordPosition,
+    m_document.setFile(path);
+    RecordView::show(m_record, m_editors, kRecordId, *bytes, SinglePlaneFile::kRecordPosition,
                      RecordView::ChosenGroup::Refill);
     emit recordLoaded();
 }
@@ -186,10 +189,7 @@ bool SinglePanel::saveInPlace(const QString &keptNote)
                                  + keptNote);
         return false;
     }
-    if (!SaveOpenRecord(m_window, QStringLiteral("Save existing"), path, m_session, keptNote))
-        return false;
-    m_session.markClean(EditSession::History::Keep);
-    return true;
+    return SaveOpenRecord(m_window, QStringLiteral("Save existing"), path, m_document, kRecordId, keptNote);
 }
 
 void SinglePanel::saveAsNewFile()
@@ -202,7 +202,7 @@ void SinglePanel::saveAsNewFile()
         return;
     const QString title = QStringLiteral("Save as a new file");
     // Check the rows before the dialog, so nothing is asked in vain.
-    const GridBytes record = collectGridBytes(m_session.grid(), Record::kFirstRow + 1, Record::kLastRow);
+    const RecordBytes record = m_document.bytesToSave(kRecordId, Record::kFirstRow + 1);
     if (!record.ok()) {
         QMessageBox::warning(m_window, title, record.error);
         return;
@@ -229,7 +229,6 @@ void SinglePanel::saveAsNewFile()
     const bool saved = SaveWithBackup(m_window, title, [&](RecordSave::Backup backup) {
         return RecordSave::saveFromStart(path, bytes, backup);
     });
-    if (!saved)
-        return;
-    m_session.markClean(EditSession::History::Keep);
+    if (saved)
+        m_document.markSavedElsewhere(kRecordId);
 }

@@ -9,7 +9,8 @@
 #include <QObject>
 
 class CaptionLabel;
-class EditSession;
+class Document;
+class ShownRecord;
 class QFileDialog;
 class QListWidget;
 class QWidget;
@@ -18,7 +19,7 @@ class SinglePanel : public QObject
 {
     Q_OBJECT
 public:
-    SinglePanel(EditSession &session, const RecordEditors &editors, QWidget *window);
+    SinglePanel(ShownRecord &record, const RecordEditors &editors, QWidget *window);
 
     QWidget *fileRow() const { return m_fileRow; }
     QWidget *nameColumn() const { return m_nameColumn; }
@@ -42,7 +43,8 @@ private:
     void placeSaveExisting();
     int chosenName() const;
 
-    EditSession &m_session;
+    ShownRecord &m_record;
+    Document &m_document;
     RecordEditors m_editors;
     QWidget *m_window;
     QWidget *m_fileRow;

@@ -1,20 +1,20 @@
 #include "apps/StatusLine.h"
 
-#include "document/EditSession.h"
+#include "document/Document.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 
-StatusLine::StatusLine(QMainWindow *window, EditSession &session)
+StatusLine::StatusLine(QMainWindow *window, Document &document)
     : QObject(window)
-    , m_session(session)
+    , m_document(document)
 {
     m_label = new QLabel(window);
     m_label->setObjectName(QStringLiteral("statusFile"));
     window->statusBar()->addWidget(m_label, 1);
-    connect(&m_session, &EditSession::dirtyChanged, this, &StatusLine::refresh);
+    connect(&m_document, &Document::dirtyChanged, this, &StatusLine::refresh);
     refresh();
 }
 
@@ -31,5 +31,5 @@ void StatusLine::refresh()
         return;
     }
     m_label->setText(QDir::toNativeSeparators(m_path)
-                     + (m_session.isDirty() ? QStringLiteral(" — unsaved edits") : QStringLiteral(" — no unsaved edits")));
+                     + (m_document.isDirty() ? QStringLiteral(" — unsaved edits") : QStringLiteral(" — no unsaved edits")));
 }

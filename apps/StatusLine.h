@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-class EditSession;
+class Document;
 class QLabel;
 class QMainWindow;
 
@@ -12,14 +12,14 @@ class StatusLine : public QObject
 {
     Q_OBJECT
 public:
-    StatusLine(QMainWindow *window, EditSession &session);
+    StatusLine(QMainWindow *window, Document &document);
 
     void setFile(const QString &path);
 
 private:
     void refresh();
 
-    EditSession &m_session;
+    Document &m_document;
     QLabel *m_label;
     QString m_path;
 };

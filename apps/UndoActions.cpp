@@ -1,15 +1,15 @@
 #include "apps/UndoActions.h"
 
-#include "document/EditSession.h"
+#include "document/Document.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-UndoActions::UndoActions(EditSession &session, QWidget *window)
+UndoActions::UndoActions(Document &document, QWidget *window)
     : QObject(window)
-    , m_session(session)
+    , m_document(document)
 {
     m_undo = new QAction(window);
     m_undo->setObjectName(QStringLiteral("actionUndo"));
@@ -19,20 +19,20 @@ UndoActions::UndoActions(EditSession &session, QWidget *window)
     m_redo->setShortcuts(QKeySequence::Redo);
     window->addAction(m_undo);
     window->addAction(m_redo);
-    connect(m_undo, &QAction::triggered, &session, &EditSession::undo);
-    connect(m_redo, &QAction::triggered, &session, &EditSession::redo);
-    connect(&session, &EditSession::historyChanged, this, &UndoActions::update);
+    connect(m_undo, &QAction::triggered, &document, &Document::undo);
+    connect(m_redo, &QAction::triggered, &document, &Document::redo);
+    connect(&document, &Document::historyChanged, this, &UndoActions::update);
     // Leaving a box ends its typing step: the next typing is a step of its own.
-    connect(qApp, &QApplication::focusChanged, &session, [&session] { session.sealStep(); });
+    connect(qApp, &QApplication::focusChanged, &document, [&document] { document.sealStep(); });
     update();
 }
 
 void UndoActions::update()
 {
-    m_undo->setEnabled(m_session.canUndo());
-    m_undo->setText(m_session.canUndo() ? QStringLiteral("Undo %1").arg(m_session.undoName()) : QStringLiteral("Undo"));
-    m_redo->setEnabled(m_session.canRedo());
-    m_redo->setText(m_session.canRedo() ? QStringLiteral("Redo %1").arg(m_session.redoName()) : QStringLiteral("Redo"));
+    m_undo->setEnabled(m_document.canUndo());
+    m_undo->setText(m_document.canUndo() ? QStringLiteral("Undo %1").arg(m_document.undoName()) : QStringLiteral("Undo"));
+    m_redo->setEnabled(m_document.canRedo());
+    m_redo->setText(m_document.canRedo() ? QStringLiteral("Redo %1").arg(m_document.redoName()) : QStringLiteral("Redo"));
 }
 
 void UndoActions::takeKeysFromBoxes(QWidget *area)

@@ -4,7 +4,7 @@
 // from anywhere in the window, inside a text box too.
 #include <QObject>
 
-class EditSession;
+class Document;
 class QAction;
 class QWidget;
 
@@ -12,7 +12,7 @@ class UndoActions : public QObject
 {
     Q_OBJECT
 public:
-    UndoActions(EditSession &session, QWidget *window);
+    UndoActions(Document &document, QWidget *window);
 
     QAction *undo() const { return m_undo; }
     QAction *redo() const { return m_redo; }
@@ -27,7 +27,7 @@ protected:
 private:
     void update();
 
-    EditSession &m_session;
+    Document &m_document;
     QAction *m_undo;
     QAction *m_redo;
 };

@@ -58,7 +58,7 @@ Timing firstGroup()
     loadRecord(*window, 0);
     Timing timing;
     timed(timing, [&] { clickGunGroup(*window, 1); });
-    window->session().clearDirty();
+    window->document().clearDirty();
     return timing;
 }
 
@@ -74,11 +74,11 @@ double firstSave()
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClick(box, next);
     settle();
-    if (!window->session().isDirty())
+    if (!window->document().isDirty())
         std::fprintf(stderr, "kestrix_bench: the edit before the first save changed nothing\n");
     Timing timing;
     timed(timing, [&] { clickSave(*window); });
-    if (window->session().isDirty())
+    if (window->document().isDirty())
         std::fprintf(stderr, "kestrix_bench: the first save did not save\n");
     return timing.handled.front();
 }

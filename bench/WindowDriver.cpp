@@ -65,7 +65,7 @@ void clickAt(QAbstractItemView *view, QPoint at)
 
 void loadRecord(KestrixWindow &window, int row)
 {
-    window.session().clearDirty();
+    window.document().clearDirty();
     QAbstractItemView *list = aircraftList(window);
     clickAt(list, bringIntoSight(list, row));
     settle();

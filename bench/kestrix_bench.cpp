@@ -136,7 +136,7 @@ Actions userActions()
             std::fprintf(stderr, "kestrix_bench: the undo left \"%s\", not \"%s\"\n", qPrintable(box->text()),
                          qPrintable(before));
     }
-    window->session().clearDirty();
+    window->document().clearDirty();
     return a;
 }
 
@@ -150,7 +150,7 @@ int profileLoads(int n)
         const QPoint at = bringIntoSight(list, i % rowCount(list));
         timed(timing, [&] { clickAt(list, at); });
         timed(timing, [&] { clickGunGroup(*window, i % 6 + 1); });
-        window->session().clearDirty(); // choosing a group marks the record; no question between loads
+        window->document().clearDirty(); // choosing a group marks the record; no question between loads
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // FIELD=VALUE edits applied as the window applies typing: the record as
-// its load leaves it, each value through the field's editor conversion, and
-// every row checked as the window's save checks it.
+// its load leaves it, each value through the document's one call, and every
+// row checked as the window's save checks it.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,5 +17,8 @@ struct Edited {
 };
 
 Edited applyEdits(const QByteArray &record, const QStringList &assignments);
+
+// The record's 168 bytes replaced by bytes, exactly as given.
+Edited replaceBytes(const QByteArray &record, const QByteArray &bytes);
 
 } // namespace Cli

@@ -75,7 +75,7 @@ int importRecord(const QStringList &arguments, const Options &options, Io &io)
     const FromJson bytes = recordBytes(document.object());
     if (bytes.status != Ok)
         return io.fail(bytes.status, QStringLiteral("%1: %2").arg(record->name, bytes.message));
-    return write(*record, bytes.bytes, options, io);
+    return write(*record, replaceBytes(record->bytes, bytes.bytes).bytes, options, io);
 }
 
 } // namespace Cli

@@ -31,7 +31,7 @@ void EditHistory::add(HistoryStep step)
 {
     m_steps.resize(m_done);
     const bool merges = m_open && !step.mergeKey.isEmpty() && !m_steps.isEmpty()
-        && m_steps.last().mergeKey == step.mergeKey;
+        && m_steps.last().mergeKey == step.mergeKey && m_steps.last().record == step.record;
     if (merges) {
         for (const RowChange &change : step.changes)
             mergeChange(m_steps.last().changes, change);

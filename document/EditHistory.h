@@ -1,6 +1,6 @@
 #pragma once
-// The undo history of the open record: each step holds the working texts
-// of the rows it changed, before and after. Steps that carry the same merge
+// The undo history of a document: each step holds the working texts of the
+// rows of one record it changed, before and after. Steps that carry the same merge
 // key follow one another into one step while the step stays open (typing
 // into one box), until the history is sealed (the focus moved on).
 #include <QList>
@@ -15,6 +15,7 @@ struct RowChange {
 struct HistoryStep {
     QString name;     // what the user did: "Max speed", "Fighter", "row 75"
     QString mergeKey; // empty: never merges
+    int record = 0;   // the record whose rows changed
     QList<RowChange> changes;
 };
 

@@ -1,13 +1,15 @@
 #include "editors/BasicFields.h"
 
 #include "editors/Controls.h"
-#include "document/EditSession.h"
-#include "record/CodePage.h"
+#include "editors/ShownRecord.h"
 #include "record/FieldTable.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 using Number::SignedNumberText;
 
@@ -22,9 +24,9 @@ QLineEdit *makeBox(const char *name, QWidget *parent)
 
 } // namespace
 
-BasicFields::BasicFields(EditSession &session, QWidget *parent)
+BasicFields::BasicFields(ShownRecord &record, QWidget *parent)
     : QObject(parent)
-    , m_session(session)
+    , m_record(record)
 {
     // No length limit: a box that swallowed a fifth key would store a code
     // the user did not type. Only four characters make a code.
@@ -56,47 +58,43 @@ BasicFields::BasicFields(EditSession &session, QWidget *parent)
     onEnter(m_text8, writeYear);
 
     // Clicking a box or the year label brings the field's rows into view.
-    onClick(m_text7, [this] { m_session.jumpTo(Record::kCrewRow); });
-    onClick(m_text8, [this] { m_session.jumpTo(Record::kYearRow); });
+    onClick(m_text7, [this] { m_record.jumpTo(Record::kCrewRow); });
+    onClick(m_text8, [this] { m_record.jumpTo(Record::kYearRow); });
     connect(m_yearLabel, &CaptionLabel::clicked, this,
-            [this] { m_session.jumpTo(Record::kGunGroupBaseRow); });
+            [this] { m_record.jumpTo(Record::kGunGroupBaseRow); });
+    connect(&m_record, &ShownRecord::reset, this, &BasicFields::showRecord);
+    connect(&m_record, &ShownRecord::rowsChanged, this, &BasicFields::showRows);
 }
 
-void BasicFields::loadCode()
+void BasicFields::showRows(const QList<int> &rows)
 {
-    showCode(RecordGridModel::Loaded);
-}
-
-void BasicFields::showCode(int column)
-{
-    // One character at a time, as each row's character is put beside it.
-    RecordGridModel &grid = m_session.grid();
-    setBoxText(m_text5, QString());
-    for (int row = Record::kCodeRow; row < Record::kCodeRow + Record::kCodeLength; ++row) {
-        const QChar character = CodePage::charFromByte(quint8(grid.text(row, column).toUInt()));
-        grid.setText(row, RecordGridModel::Label, QString(character));
-        setBoxText(m_text5, m_text5->text() + character);
-    }
-}
-
-void BasicFields::loadYearAndCrew()
-{
-    const FieldTable::RowValues rows = m_session.rowValues();
-    setBoxText(m_text8, SignedNumberText(FieldTable::wordValue(rows, Record::kYearRow)));
-    setBoxText(m_text7, SignedNumberText(FieldTable::wordValue(rows, Record::kCrewRow)));
+    const auto touches = [&rows](const char *name) {
+        const FieldTable::Field &field = *FieldTable::find(QString::fromLatin1(name));
+        return rows.isEmpty() || std::any_of(rows.begin(), rows.end(), [&field](int row) {
+            return row >= field.row && row < field.row + field.length;
+        });
+    };
+    const FieldTable::RowValues values = m_record.rowValues();
+    const auto show = [this](QLineEdit *box, const QString &text) {
+        if (box == m_typing)
+            return;
+        const QSignalBlocker quiet(box);
+        setBoxText(box, text);
+    };
+    if (touches("code"))
+        show(m_text5, FieldTable::codeText(values));
+    if (touches("year"))
+        show(m_text8, SignedNumberText(FieldTable::wordValue(values, Record::kYearRow)));
+    if (touches("crew"))
+        show(m_text7, SignedNumberText(FieldTable::wordValue(values, Record::kCrewRow)));
 }
 
 void BasicFields::writeField(const char *name, QLineEdit *box)
 {
     const FieldTable::Field &field = *FieldTable::find(QString::fromLatin1(name));
-    const FieldTable::Encoded encoded = FieldTable::encode(field, box->text(), m_session.rowValues());
+    m_typing = box;
     // A code of another length, or with a character the code page cannot
     // store, leaves the record as it was and is no edit.
-    if (field.kind == FieldTable::Kind::Code && !encoded.ok())
-        return;
-    const EditStep step(m_session, field.label, box->objectName());
-    m_session.writeValues(encoded.writes);
-    if (field.kind == FieldTable::Kind::Code)
-        for (int k = 0; k < Record::kCodeLength; ++k)
-            m_session.grid().setText(Record::kCodeRow + k, RecordGridModel::Label, QString(box->text().at(k)));
+    m_record.apply(field, box->text(), {{}, box->objectName()});
+    m_typing = nullptr;
 }

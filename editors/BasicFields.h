@@ -3,7 +3,7 @@
 #include <QObject>
 
 class CaptionLabel;
-class EditSession;
+class ShownRecord;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -12,7 +12,7 @@ class BasicFields : public QObject
 {
     Q_OBJECT
 public:
-    BasicFields(EditSession &session, QWidget *parent);
+    BasicFields(ShownRecord &record, QWidget *parent);
 
     QLineEdit *code() const { return m_text5; }
     QLineEdit *crew() const { return m_text7; }
@@ -21,18 +21,16 @@ public:
     QLabel *crewLabel() const { return m_crewLabel; }
     CaptionLabel *yearLabel() const { return m_yearLabel; }
 
-    // The record load: the code from column 1 of rows 165-168, one character
-    // at a time; then year and crew from column 2.
-    void loadCode();
-    void loadYearAndCrew();
-    // The code from a grid column's bytes (the working column after an undo).
-    void showCode(int column);
-
 private:
     // The box's text through the field table into the record, as one edit.
     void writeField(const char *name, QLineEdit *box);
+    // The boxes show the record's code, year and crew; the box being typed
+    // into keeps its text.
+    void showRows(const QList<int> &rows);
+    void showRecord() { showRows({}); }
 
-    EditSession &m_session;
+    ShownRecord &m_record;
+    QLineEdit *m_typing = nullptr;
     QLineEdit *m_text5;
     QLineEdit *m_text7;
     QLineEdit *m_text8;

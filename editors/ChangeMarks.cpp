@@ -1,6 +1,6 @@
 #include "editors/ChangeMarks.h"
 
-#include "document/EditSession.h"
+#include "editors/ShownRecord.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -24,16 +24,22 @@ void mark(QWidget *widget, bool changed)
 
 } // namespace
 
-ChangeMarks::ChangeMarks(EditSession &session, QWidget *window)
+ChangeMarks::ChangeMarks(ShownRecord &record, QWidget *window)
     : QObject(window)
-    , m_session(session)
+    , m_record(record)
 {
     m_status = new QLabel(window);
     m_status->setObjectName(QStringLiteral("statusChanges"));
-    session.grid().setChangedBackground(QBrush(kChangedColour));
-    connect(&session.grid(), &QAbstractItemModel::dataChanged, this, &ChangeMarks::update);
-    connect(&session, &EditSession::historyChanged, this, &ChangeMarks::update);
+    connect(&record, &ShownRecord::rowsChanged, this, &ChangeMarks::update);
+    connect(&record, &ShownRecord::reset, this, &ChangeMarks::update);
+    connect(&record, &ShownRecord::saved, this, &ChangeMarks::update);
+    connect(&record, &ShownRecord::gunGroupChanged, this, &ChangeMarks::update);
     update();
+}
+
+QBrush ChangeMarks::changedBrush()
+{
+    return QBrush(kChangedColour);
 }
 
 void ChangeMarks::watch(QWidget *widget, std::function<bool()> changed)
@@ -46,7 +52,7 @@ void ChangeMarks::watchRows(QWidget *widget, std::function<QList<int>()> rows)
 {
     watch(widget, [this, rows = std::move(rows)] {
         for (int row : rows())
-            if (m_session.grid().rowChanged(row))
+            if (m_record.document().rowChanged(m_record.id(), row))
                 return true;
         return false;
     });
@@ -56,11 +62,11 @@ void ChangeMarks::update()
 {
     for (const Watch &watched : m_watches)
         mark(watched.widget, watched.changed());
-    if (!m_session.recordOpen()) {
+    if (!m_record.isOpen()) {
         m_status->clear();
         return;
     }
-    const int count = m_session.rowsDifferingFromFile();
+    const int count = m_record.document().rowsDifferingFromFile(m_record.id());
     m_status->setText(count == 0 ? QStringLiteral("No byte differs from the file")
                                  : count == 1 ? QStringLiteral("1 byte differs from the file")
                                               : QStringLiteral("%1 bytes differ from the file").arg(count));

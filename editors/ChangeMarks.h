@@ -2,21 +2,25 @@
 // Shows what the save would change: the label of every editor whose bytes
 // differ from the record as loaded is marked (a background of its own and
 // the property "changed"), and a status text counts the bytes of the record
-// that differ from the file.
+// that differ from the file. Both are worked out once per change.
+#include <QBrush>
 #include <QList>
 #include <QObject>
 
 #include <functional>
 
-class EditSession;
 class QLabel;
+class ShownRecord;
 class QWidget;
 
 class ChangeMarks : public QObject
 {
     Q_OBJECT
 public:
-    ChangeMarks(EditSession &session, QWidget *window);
+    ChangeMarks(ShownRecord &record, QWidget *window);
+
+    // The background of a changed grid cell.
+    static QBrush changedBrush();
 
     // The status text (objectName "statusChanges").
     QLabel *status() const { return m_status; }
@@ -33,7 +37,7 @@ private:
         QWidget *widget;
         std::function<bool()> changed;
     };
-    EditSession &m_session;
+    ShownRecord &m_record;
     QList<Watch> m_watches;
     QLabel *m_status;
 };

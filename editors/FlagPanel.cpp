@@ -1,16 +1,18 @@
 #include "editors/FlagPanel.h"
 
-#include "document/EditSession.h"
+#include "editors/ShownRecord.h"
 #include "record/FieldTable.h"
+#include "record/NumberText.h"
 #include "record/RecordLayout.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
-FlagPanel::FlagPanel(EditSession &session, QWidget *parent)
+FlagPanel::FlagPanel(ShownRecord &record, QWidget *parent)
     : QObject(parent)
-    , m_session(session)
+    , m_record(record)
 {
     for (int array = 0; array < 4; ++array) {
         auto *frame = new QGroupBox(parent);
@@ -22,40 +24,46 @@ FlagPanel::FlagPanel(EditSession &session, QWidget *parent)
             box->setObjectName(QStringLiteral("Check%1(%2)").arg(array + 1).arg(bit));
             layout->addWidget(box);
             m_boxes[array][bit] = box;
-            // toggled comes for a user's click and for a change made by the program.
             connect(box, &QCheckBox::toggled, this, [this, array, bit] { boxClicked(array, bit); });
         }
         layout->addStretch();
         m_frames[array] = frame;
     }
+    connect(&m_record, &ShownRecord::reset, this, [this] {
+        for (int array = 0; array < 4; ++array)
+            showByte(array);
+    });
+    connect(&m_record, &ShownRecord::rowsChanged, this, [this](const QList<int> &rows) {
+        for (int row : rows)
+            if (row >= Record::kFlagRow1 && row < Record::kFlagRow1 + Record::kFlagRowCount)
+                showByte(row - Record::kFlagRow1);
+    });
 }
 
-void FlagPanel::boxClicked(int array, int index)
+void FlagPanel::boxClicked(int array, int bit)
 {
-    const FieldTable::Field &flag = FieldTable::flag(array, index);
-    const EditStep step(m_session, flag.label);
-    // Unchecking the partner of an exclusive pair runs its own handling
-    // first, nested, inside this one step.
-    if (m_boxes[array][index]->isChecked() && flag.partnerBit >= 0)
-        m_boxes[array][flag.partnerBit]->setChecked(false);
-    // The boxes are the only source of the byte.
-    int value = 0;
-    for (int bit = 0; bit < 8; ++bit)
-        if (m_boxes[array][bit]->isChecked())
-            value += 1 << bit;
-    const QString text = QString::number(value);
-    m_frames[array]->setTitle(text);
-    m_session.writeValue(Record::kFlagRow1 + array, text);
+    // The field table clears the partner of an exclusive pair; the box
+    // follows when the document announces the new byte.
+    const bool on = m_boxes[array][bit]->isChecked();
+    m_record.apply(FieldTable::flag(array, bit), on ? QStringLiteral("true") : QStringLiteral("false"));
+    m_frames[array]->setTitle(m_record.row(Record::kFlagRow1 + array));
 }
 
-void FlagPanel::loadFlags()
+void FlagPanel::showByte(int array)
 {
-    for (int array = 0; array < 4; ++array) {
-        const int byte = m_session.value(Record::kFlagRow1 + array).toInt();
-        for (int bit = 7; bit >= 0; --bit) {
-            m_boxes[array][bit]->setChecked(false);
-            if (byte & (1 << bit))
-                m_boxes[array][bit]->setChecked(true);
-        }
+    const quint8 byte = quint8(m_record.row(Record::kFlagRow1 + array).toInt());
+    // The title follows a change of the boxes; boxes that already show the
+    // byte leave it as it is (blank until the first change).
+    bool changed = false;
+    for (int bit = 0; bit < 8; ++bit) {
+        QCheckBox *box = m_boxes[array][bit];
+        const bool on = byte & (1 << bit);
+        if (box->isChecked() == on)
+            continue;
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+        changed = true;
     }
+    if (changed)
+        m_frames[array]->setTitle(Number::NumberText(byte));
 }

@@ -1,32 +1,31 @@
 #pragma once
 // The four attribute flag bytes (rows 5-8) as frames F1-F4 of eight check
-// boxes each, Check1(0..7) .. Check4(0..7).
+// boxes each, Check1(0..7) .. Check4(0..7). Each frame's title shows its
+// byte's value.
 #include <QObject>
 
 #include <array>
 
-class EditSession;
 class QCheckBox;
 class QGroupBox;
 class QWidget;
+class ShownRecord;
 
 class FlagPanel : public QObject
 {
     Q_OBJECT
 public:
-    FlagPanel(EditSession &session, QWidget *parent);
+    FlagPanel(ShownRecord &record, QWidget *parent);
 
     QGroupBox *frame(int array) const { return m_frames[array]; }
     QCheckBox *box(int array, int bit) const { return m_boxes[array][bit]; }
 
-    // The record load: for bit 7 down to 0, first uncheck the box, then
-    // check it when the bit is set; every change runs the click handling.
-    void loadFlags();
-
 private:
-    void boxClicked(int array, int index);
+    void boxClicked(int array, int bit);
+    // The boxes and the title of one flag byte from the record.
+    void showByte(int array);
 
-    EditSession &m_session;
+    ShownRecord &m_record;
     std::array<QGroupBox *, 4> m_frames{};
     std::array<std::array<QCheckBox *, 8>, 4> m_boxes{};
 };

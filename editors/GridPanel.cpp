@@ -1,7 +1,8 @@
 #include "editors/GridPanel.h"
 
 #include "editors/Controls.h"
-#include "document/EditSession.h"
+#include "editors/RecordGridModel.h"
+#include "editors/ShownRecord.h"
 #include "record/FieldTable.h"
 #include "record/RecordLayout.h"
 
@@ -30,13 +31,14 @@ constexpr int kCellPadding = 12; // the view's text margins on both sides, with 
 
 } // namespace
 
-GridPanel::GridPanel(EditSession &session, QWidget *parent)
+GridPanel::GridPanel(ShownRecord &record, QWidget *parent)
     : QWidget(parent)
-    , m_session(session)
+    , m_record(record)
+    , m_model(new RecordGridModel(record, this))
 {
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("G1"));
-    m_grid->setModel(&session.grid());
+    m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -87,7 +89,7 @@ GridPanel::GridPanel(EditSession &session, QWidget *parent)
             });
     onEnter(m_text4, [this] { confirmValue(); });
     connect(m_command1, &QPushButton::clicked, this, [this] { jumpTo(Record::kDamageFirstRow); });
-    connect(&session, &EditSession::jumpRequested, this, &GridPanel::jumpTo);
+    connect(&record, &ShownRecord::jumpRequested, this, &GridPanel::jumpTo);
 }
 
 std::array<int, 5> GridPanel::columnWidths(const QFontMetrics &metrics)
@@ -104,7 +106,7 @@ std::array<int, 5> GridPanel::columnWidths(const QFontMetrics &metrics)
 
 void GridPanel::jumpTo(int row)
 {
-    m_grid->scrollTo(m_session.grid().index(row - 1, 0), QAbstractItemView::PositionAtTop);
+    m_grid->scrollTo(m_model->index(row - 1, 0), QAbstractItemView::PositionAtTop);
 }
 
 bool GridPanel::editableRow(int row)
@@ -118,9 +120,9 @@ void GridPanel::gridClicked()
     m_text4->hide(); // a text typed and not confirmed with Enter is dropped
     const int row = m_grid->currentIndex().row() + 1;
     // Before a record is open there is no byte to edit, and an edit could never be saved.
-    if (!editableRow(row) || !m_session.recordOpen())
+    if (!editableRow(row) || !m_record.isOpen())
         return;
-    m_text4->setText(m_session.value(row));
+    m_text4->setText(m_record.row(row));
     m_text4->show();
     m_text4->setFocus();
     m_text4->selectAll();
@@ -143,19 +145,14 @@ void GridPanel::confirmValue()
     const QString text = m_text4->text();
     // The grid never takes a value that a save would refuse.
     const FieldTable::Field &field = *FieldTable::find(QStringLiteral("row_%1").arg(row));
-    const FieldTable::Encoded encoded = FieldTable::encode(field, text, {});
-    if (!encoded.ok()) {
+    if (!m_record.apply(field, text).ok()) {
         QMessageBox::warning(this, QStringLiteral("Byte value"),
                              QStringLiteral("\"%1\" is not a whole number from 0 to 255.\n"
                                             "Row %2 keeps its value \"%3\"; type a number from 0 to 255.")
                                  .arg(text)
                                  .arg(row)
-                                 .arg(m_session.value(row)));
+                                 .arg(m_record.row(row)));
         return;
-    }
-    {
-        const EditStep step(m_session, field.label);
-        m_session.writeValues(encoded.writes);
     }
     m_text4->hide();
 }

@@ -5,8 +5,9 @@
 
 #include <array>
 
-class EditSession;
 class QLineEdit;
+class RecordGridModel;
+class ShownRecord;
 class QPushButton;
 class QTableView;
 
@@ -14,9 +15,10 @@ class GridPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit GridPanel(EditSession &session, QWidget *parent = nullptr);
+    explicit GridPanel(ShownRecord &record, QWidget *parent = nullptr);
 
     QTableView *grid() const { return m_grid; }
+    RecordGridModel *model() const { return m_model; }
     QPushButton *damageJumpButton() const { return m_command1; }
 
     // Makes a row the top visible row (the last page near the end);
@@ -36,7 +38,8 @@ private:
     void confirmValue();
     static bool editableRow(int row);
 
-    EditSession &m_session;
+    ShownRecord &m_record;
+    RecordGridModel *m_model;
     QTableView *m_grid;
     QLineEdit *m_text4;
     QPushButton *m_command1;

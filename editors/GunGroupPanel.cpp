@@ -1,7 +1,7 @@
 #include "editors/GunGroupPanel.h"
 
 #include "editors/Controls.h"
-#include "document/EditSession.h"
+#include "editors/ShownRecord.h"
 #include "record/FieldTable.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <array>
@@ -54,9 +55,9 @@ QRadioButton *makeOption(const QString &name, const QString &caption, QButtonGro
 
 } // namespace
 
-GunGroupPanel::GunGroupPanel(EditSession &session, int soundOptions, QWidget *parent)
+GunGroupPanel::GunGroupPanel(ShownRecord &record, int soundOptions, QWidget *parent)
     : QObject(parent)
-    , m_session(session)
+    , m_record(record)
 {
     // Frame1: the group choice and the number of groups.
     m_frame1 = new QGroupBox(QStringLiteral("Gun Group"), parent);
@@ -169,37 +170,30 @@ GunGroupPanel::GunGroupPanel(EditSession &session, int soundOptions, QWidget *pa
         hidden->hide();
 
     // A button's handling runs when it becomes selected, by a click or by code.
-    connect(m_option4, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) chooseGroup(id); });
+    connect(m_option4, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            chooseGroup(id, Choice::ByUser);
+    });
     connect(m_option1, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             m_label3->setCaption(QString::number(id));
     });
-    connect(m_option2, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) chooseType(id); });
+    connect(m_option2, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            chooseType(id);
+    });
     connect(m_option3, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             m_label5->setCaption(QString::number(id));
     });
 
-    connect(m_label3, &CaptionLabel::captionChanged, this, [this](const QString &caption) {
-        if (!groupChosen())
-            return;
-        const EditStep step(m_session, gunField("position").label);
-        m_session.writeValue(m_session.gunBase() + Gun::kPosition, caption);
-    });
-    connect(m_label5, &CaptionLabel::captionChanged, this, [this](const QString &caption) {
-        if (!groupChosen())
-            return;
-        const EditStep step(m_session, gunField("sound").label);
-        m_session.writeValue(m_session.gunBase() + Gun::kSound, caption);
-    });
+    // The code labels' captions go into the rows unchanged.
+    connect(m_label3, &CaptionLabel::captionChanged, this,
+            [this](const QString &caption) { writeGroupField("position", m_label3, caption); });
+    connect(m_label5, &CaptionLabel::captionChanged, this,
+            [this](const QString &caption) { writeGroupField("sound", m_label5, caption); });
 
-    const auto writeCount = [this] {
-        if (!groupChosen())
-            return;
-        const FieldTable::Field &field = gunField("number");
-        const EditStep step(m_session, field.label, m_text1->objectName());
-        m_session.writeValues(FieldTable::encode(field, m_text1->text(), {}).writes);
-    };
+    const auto writeCount = [this] { writeGroupField("number", m_text1, m_text1->text(), m_text1->objectName()); };
     connect(m_text1, &QLineEdit::textChanged, this, writeCount);
     onEnter(m_text1, writeCount);
 
@@ -210,63 +204,66 @@ GunGroupPanel::GunGroupPanel(EditSession &session, int soundOptions, QWidget *pa
     onKeyPress(m_gundamage, [this](int code) {
         if (!groupChosen())
             return;
-        // Enter alone is no edit unless it picks a type.
-        const EditStep step(m_session, gunField("type").label, m_gundamage->objectName(), false);
-        selectTypeForDamage(m_gundamage->text()); // the text before the key is applied
+        // The type follows the text before the key is applied; Enter alone
+        // is no edit unless it picks a type.
+        selectTypeForDamage(m_gundamage->text());
         if (code == kEnterCode)
-            writeDamage();
+            writeDamage({{}, m_gundamage->objectName(), false});
     });
 
     connect(m_smoke, &QCheckBox::stateChanged, this, &GunGroupPanel::smokeChanged);
 
     const auto writeGroupCount = [this] {
-        const FieldTable::Field &field = *FieldTable::find(u"gun_group_count");
-        const EditStep step(m_session, field.label, m_text6->objectName());
-        m_session.writeValues(FieldTable::encode(field, m_text6->text(), {}).writes);
+        m_typing = m_text6;
+        m_record.apply(*FieldTable::find(u"gun_group_count"), m_text6->text(), {{}, m_text6->objectName()});
+        m_typing = nullptr;
     };
     connect(m_text6, &QLineEdit::textChanged, this, writeGroupCount);
     onEnter(m_text6, writeGroupCount);
-    onClick(m_text6, [this] { m_session.jumpTo(Record::kGunGroupCountRow); });
+    onClick(m_text6, [this] { m_record.jumpTo(Record::kGunGroupCountRow); });
+
+    connect(&m_record, &ShownRecord::reset, this, [this] { showRows({}); });
+    connect(&m_record, &ShownRecord::rowsChanged, this, &GunGroupPanel::showRows);
 }
 
 bool GunGroupPanel::groupChosen() const
 {
-    return m_session.gunBase() != 0;
-}
-
-void GunGroupPanel::loadGroupCount()
-{
-    setBoxText(m_text6, m_session.value(Record::kGunGroupCountRow));
+    return m_record.gunBase() != 0;
 }
 
 void GunGroupPanel::resetChoice()
 {
     for (QWidget *frame : {m_fgg, m_fgc, m_fgs, m_frame1})
         frame->hide();
+    const QSignalBlocker quiet(m_option4);
     deselectAll(m_option4);
-    m_session.clearGunGroup();
+    m_record.clearGunGroup();
 }
 
 void GunGroupPanel::refillChosenGroup()
 {
     if (groupChosen())
-        chooseGroup(m_session.gunGroup());
-}
-
-void GunGroupPanel::showChosenGroup()
-{
-    if (groupChosen())
-        fillGroup(m_session.gunBase());
+        chooseGroup(m_record.gunGroup(), Choice::ByLoad);
 }
 
 const FieldTable::Field &GunGroupPanel::gunField(const char *part) const
 {
-    return *FieldTable::find(QStringLiteral("gun_%1.%2").arg(m_session.gunGroup()).arg(QLatin1String(part)));
+    return *FieldTable::find(QStringLiteral("gun_%1.%2").arg(m_record.gunGroup()).arg(QLatin1String(part)));
+}
+
+void GunGroupPanel::writeGroupField(const char *part, QWidget *source, const QString &text, const QString &mergeKey)
+{
+    if (!groupChosen())
+        return;
+    m_typing = source;
+    m_record.apply(gunField(part), text, {{}, mergeKey});
+    m_typing = nullptr;
 }
 
 void GunGroupPanel::selectOnly(QButtonGroup *group, const QString &codeText)
 {
     // A stored code without a button shows no button selected.
+    const QSignalBlocker quiet(group);
     bool whole = false;
     const int code = codeText.toInt(&whole);
     QAbstractButton *button = whole ? group->button(code) : nullptr;
@@ -276,69 +273,114 @@ void GunGroupPanel::selectOnly(QButtonGroup *group, const QString &codeText)
         deselectAll(group);
 }
 
-void GunGroupPanel::chooseGroup(int group)
+void GunGroupPanel::chooseGroup(int group, Choice choice)
 {
-    setBoxText(m_text2, QString());
     m_text2->hide();
     m_fgg->setTitle(QStringLiteral("Gungroup ") + Number::SignedNumberText(group));
-    m_session.chooseGunGroup(group);
-    const int base = m_session.gunBase();
-    m_session.jumpTo(base);
-    fillGroup(base);
+    m_record.chooseGunGroup(group);
+    m_record.jumpTo(m_record.gunBase());
+    showRows({});
+    // Choosing a group counts as an edit although no byte changes.
+    if (choice == Choice::ByUser)
+        m_record.document().setDirty();
 
     m_text2->show();
     for (QWidget *frame : {m_fgg, m_fgc, m_fgs})
         frame->show();
 }
 
-void GunGroupPanel::fillGroup(int base)
+void GunGroupPanel::showRows(const QList<int> &rows)
 {
-    // The editors' write-backs run as for a user's edit, but the group's
-    // stored bytes must stay as they are: the type button's sound preset and
-    // the damage split would otherwise change rows b+8 and b+5.
-    const HeldWrites held(m_session);
-    setBoxText(m_text1, m_session.value(base + Gun::kNumber));
-    m_label3->setCaption(m_session.value(base + Gun::kPosition));
-    selectOnly(m_option1, m_label3->caption());
-    // The damage box shows the whole 16-bit value, so a set high byte shows too.
-    const double damage = m_session.value(base + Gun::kType + 1).toDouble() * 256
-        + m_session.value(base + Gun::kType).toDouble();
-    setBoxText(m_gundamage, NumberText(damage));
-    const double x6 = m_session.value(base + Gun::kAmmunition).toDouble();
-    const double x7 = m_session.value(base + Gun::kAmmunition + 1).toDouble();
-    setBoxText(m_text2, NumberText(Number::Floor(Number::Floor(x7) * 256 + x6)));
-    m_label5->setCaption(m_session.value(base + Gun::kSound));
-    selectOnly(m_option3, m_label5->caption());
-    const QString smoke = m_session.value(base + Gun::kSmoke);
-    if (smoke == QLatin1String("0") || smoke == QLatin1String("1")) {
-        m_smoke->setCheckState(smoke == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
-        m_smoke->setTristate(false);
-    } else {
-        m_smoke->setCheckState(Qt::PartiallyChecked); // a value the box has no state for
-    }
+    if (rows.isEmpty() || rows.contains(Record::kGunGroupCountRow))
+        show(m_text6, [this] { setBoxText(m_text6, m_record.row(Record::kGunGroupCountRow)); });
+    const int base = m_record.gunBase();
+    if (base == 0)
+        return;
+    const auto touched = [&rows, base](int offset, int length) {
+        return rows.isEmpty()
+            || std::any_of(rows.begin(), rows.end(), [=](int row) { return row >= base + offset && row < base + offset + length; });
+    };
+    const auto value = [this, base](int offset) { return m_record.row(base + offset); };
+    if (touched(Gun::kNumber, 1))
+        show(m_text1, [&] { setBoxText(m_text1, value(Gun::kNumber)); });
+    if (touched(Gun::kPosition, 1))
+        show(m_label3, [&] {
+            m_label3->setCaption(value(Gun::kPosition));
+            selectOnly(m_option1, m_label3->caption());
+        });
+    // The damage box shows the whole 16-bit value, so a set high byte shows
+    // too; a type's code selects its button and shows as the button shows it.
+    if (touched(Gun::kType, 2))
+        show(m_gundamage, [&] {
+            const QString damage = NumberText(value(Gun::kType + 1).toDouble() * 256 + value(Gun::kType).toDouble());
+            setBoxText(m_gundamage, damage);
+            if (const int code = showTypeFor(damage); code >= 0)
+                setBoxText(m_gundamage, u' ' + QString::number(code));
+        });
+    if (touched(Gun::kAmmunition, 2))
+        show(m_text2, [&] {
+            const double low = value(Gun::kAmmunition).toDouble();
+            const double high = value(Gun::kAmmunition + 1).toDouble();
+            setBoxText(m_text2, NumberText(Number::Floor(Number::Floor(high) * 256 + low)));
+        });
+    if (touched(Gun::kSound, 1))
+        show(m_label5, [&] {
+            m_label5->setCaption(value(Gun::kSound));
+            selectOnly(m_option3, m_label5->caption());
+        });
+    if (touched(Gun::kSmoke, 1))
+        show(m_smoke, [&] {
+            const QString smoke = value(Gun::kSmoke);
+            if (smoke == QLatin1String("0") || smoke == QLatin1String("1")) {
+                m_smoke->setCheckState(smoke == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+                m_smoke->setTristate(false);
+            } else {
+                m_smoke->setCheckState(Qt::PartiallyChecked); // a value the box has no state for
+            }
+        });
 }
 
-void GunGroupPanel::chooseType(int code)
+void GunGroupPanel::show(QObject *control, const std::function<void()> &set)
+{
+    // The control whose edit is being applied keeps what the user put there.
+    if (control == m_typing)
+        return;
+    const QSignalBlocker quiet(control);
+    set();
+}
+
+void GunGroupPanel::chooseType(int code, const QString &mergeKey)
 {
     if (!groupChosen())
         return;
-    // A chosen type is an edit of the record even when the sound stays.
-    const EditStep step(m_session, gunField("type").label);
-    setBoxText(m_gundamage, u' ' + QString::number(code));
-    m_session.writeValue(m_session.gunBase() + Gun::kType, QString::number(code));
-    if (QAbstractButton *sound = m_option3->button(FieldTable::soundPreset(code)))
-        sound->setChecked(true);
+    // A chosen type is an edit of the record even when the sound stays; the
+    // field table presets the type's sound.
+    {
+        const QSignalBlocker quiet(m_gundamage);
+        setBoxText(m_gundamage, u' ' + QString::number(code));
+    }
+    m_typing = m_gundamage;
+    m_record.apply(gunField("type"), QString::number(code), {{}, mergeKey});
+    m_typing = nullptr;
+}
+
+int GunGroupPanel::showTypeFor(const QString &damage)
+{
+    const QSignalBlocker quiet(m_option2);
+    deselectAll(m_option2);
+    const double value = LeadingNumber(damage);
+    for (const int code : FieldTable::gunTypeCodes())
+        if (value == code) {
+            m_option2->button(code)->setChecked(true);
+            return code;
+        }
+    return -1;
 }
 
 void GunGroupPanel::selectTypeForDamage(const QString &text)
 {
-    deselectAll(m_option2);
-    const double value = LeadingNumber(text);
-    for (const int code : FieldTable::gunTypeCodes())
-        if (value == code) {
-            m_option2->button(code)->setChecked(true); // runs chooseType, nested
-            return;
-        }
+    if (const int code = showTypeFor(text); code >= 0)
+        chooseType(code, m_gundamage->objectName());
 }
 
 void GunGroupPanel::damageChanged()
@@ -346,24 +388,22 @@ void GunGroupPanel::damageChanged()
     if (!groupChosen())
         return;
     // A typed damage is an edit of the record, with or without a type button.
-    const EditStep step(m_session, gunField("type").label, m_gundamage->objectName());
     selectTypeForDamage(m_gundamage->text());
-    writeDamage(); // reads the text again: the type button may have changed it
+    writeDamage({{}, m_gundamage->objectName()}); // the type button may have changed the text
 }
 
-void GunGroupPanel::writeDamage()
+void GunGroupPanel::writeDamage(const EditOptions &options)
 {
-    m_session.writeValues(FieldTable::splitWord(m_session.gunBase() + Gun::kType, LeadingNumber(m_gundamage->text())));
+    m_typing = m_gundamage;
+    m_record.apply(gunField("type"), m_gundamage->text(), options);
+    m_typing = nullptr;
 }
 
 void GunGroupPanel::writeAmmunition()
 {
-    const QString text = m_text2->text();
-    if (text.isEmpty() || !groupChosen()) // emptied before a group is filled in
+    if (m_text2->text().isEmpty()) // emptied before a group is filled in
         return;
-    const FieldTable::Field &field = gunField("ammunition");
-    const EditStep step(m_session, field.label, m_text2->objectName());
-    m_session.writeValues(FieldTable::encode(field, text, {}).writes);
+    writeGroupField("ammunition", m_text2, m_text2->text(), m_text2->objectName());
 }
 
 void GunGroupPanel::smokeChanged(int state)
@@ -371,7 +411,5 @@ void GunGroupPanel::smokeChanged(int state)
     if (state == Qt::PartiallyChecked || !groupChosen())
         return;
     m_smoke->setTristate(false); // once chosen, the box only has its two states
-    const EditStep step(m_session, gunField("smoke").label);
-    m_session.writeValue(m_session.gunBase() + Gun::kSmoke, state == Qt::Checked ? QStringLiteral("1")
-                                                                                : QStringLiteral("0"));
+    writeGroupField("smoke", m_smoke, state == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -5,12 +5,12 @@
 // buttons Option3). Every write goes to the rows of the chosen group.
 #include <QObject>
 
-#include <map>
-#include <vector>
+#include <functional>
 
 namespace FieldTable { struct Field; }
+struct EditOptions;
 class CaptionLabel;
-class EditSession;
+class ShownRecord;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -23,36 +23,41 @@ class GunGroupPanel : public QObject
     Q_OBJECT
 public:
     // soundOptions: how many sound buttons the program has (4 or 6).
-    GunGroupPanel(EditSession &session, int soundOptions, QWidget *parent);
+    GunGroupPanel(ShownRecord &record, int soundOptions, QWidget *parent);
 
     QGroupBox *groupFrame() const { return m_frame1; }
     QGroupBox *valuesFrame() const { return m_fgg; }
     QGroupBox *typeFrame() const { return m_fgc; }
     QGroupBox *soundFrame() const { return m_fgs; }
 
-    // The record load: Text6 from row 85.
-    void loadGroupCount();
     // Back to no group chosen, with the group frames hidden.
     void resetChoice();
-    // Fills the panel again from the chosen group, if one is chosen.
+    // Chooses the chosen group again (a new file's record fills it).
     void refillChosenGroup();
-    // Shows the chosen group's values again, changing nothing else.
-    void showChosenGroup();
 
 private:
-    void chooseGroup(int group);
-    void fillGroup(int base);
+    enum class Choice { ByUser, ByLoad };
+    void chooseGroup(int group, Choice choice);
+    // The controls of the rows that changed (all rows: none given) show the record.
+    void showRows(const QList<int> &rows);
+    void show(QObject *control, const std::function<void()> &set);
     const FieldTable::Field &gunField(const char *part) const;
-    void chooseType(int code);
+    // A field of the chosen group as typed into its control.
+    void writeGroupField(const char *part, QWidget *source, const QString &text, const QString &mergeKey = {});
+    void chooseType(int code, const QString &mergeKey = {});
     void damageChanged();
+    // The type button of a damage value selected (none for another value);
+    // its code, or -1.
+    int showTypeFor(const QString &damage);
     void selectTypeForDamage(const QString &text);
-    void writeDamage();
+    void writeDamage(const EditOptions &options);
     void writeAmmunition();
     void smokeChanged(int state);
     void selectOnly(QButtonGroup *group, const QString &codeText);
     bool groupChosen() const;
 
-    EditSession &m_session;
+    ShownRecord &m_record;
+    QObject *m_typing = nullptr; // the control whose edit is being applied
     QGroupBox *m_frame1;
     QGroupBox *m_fgg;
     QGroupBox *m_fgc;

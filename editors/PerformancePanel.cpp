@@ -1,7 +1,7 @@
 #include "editors/PerformancePanel.h"
 
 #include "editors/Controls.h"
-#include "document/EditSession.h"
+#include "editors/ShownRecord.h"
 #include "record/FieldTable.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
@@ -9,6 +9,9 @@
 
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 
 namespace {
@@ -26,9 +29,9 @@ QString unitLabelName(int i)
 
 } // namespace
 
-PerformancePanel::PerformancePanel(EditSession &session, const QString &box13Label, QWidget *parent)
+PerformancePanel::PerformancePanel(ShownRecord &record, const QString &box13Label, QWidget *parent)
     : QGroupBox(QStringLiteral("Performance and view"), parent)
-    , m_session(session)
+    , m_record(record)
 {
     setObjectName(QStringLiteral("FramePerformance"));
     auto *layout = new QGridLayout(this);
@@ -57,12 +60,10 @@ PerformancePanel::PerformancePanel(EditSession &session, const QString &box13Lab
 
         connect(box, &QLineEdit::textChanged, this, [this, i] { boxChanged(i); });
         onEnter(box, [this, i] {
-            if (m_boxes[i]->text() == QLatin1String("-"))
-                return;
-            const EditStep step(m_session, FieldTable::performanceBox(i).label, m_boxes[i]->objectName());
-            writeRows(i);
+            if (m_boxes[i]->text() != QLatin1String("-"))
+                writeRows(i);
         });
-        onClick(box, [this, i] { m_session.jumpTo(Record::performanceRow(i)); });
+        onClick(box, [this, i] { m_record.jumpTo(Record::performanceRow(i)); });
     }
     // Label10(5) exists beside the fuel burn rate box but stays blank.
     // The unit columns keep a steady width, yet a longer unit text widens
@@ -74,6 +75,9 @@ PerformancePanel::PerformancePanel(EditSession &session, const QString &box13Lab
     layout->setColumnMinimumWidth(5, unitWidth);
     layout->setColumnStretch(2, 1);
     layout->setColumnStretch(5, 1);
+
+    connect(&m_record, &ShownRecord::reset, this, &PerformancePanel::showRecord);
+    connect(&m_record, &ShownRecord::rowsChanged, this, &PerformancePanel::showRows);
 }
 
 void PerformancePanel::boxChanged(int i)
@@ -84,29 +88,41 @@ void PerformancePanel::boxChanged(int i)
     const QString unit = UnitText::forBox(i, Number::LeadingNumber(text));
     if (!unit.isNull())
         m_units[i]->setCaption(unit);
-    const EditStep step(m_session, FieldTable::performanceBox(i).label, m_boxes[i]->objectName());
     writeRows(i);
 }
 
 void PerformancePanel::writeRows(int i)
 {
     // The bytes take the whole text; one that is no 32-bit number leaves
-    // the rows as they are.
+    // the rows as they are, yet the box's edit still marks the record.
     const FieldTable::Field &field = FieldTable::performanceBox(i);
-    m_session.writeValues(FieldTable::encode(field, m_boxes[i]->text(), m_session.rowValues()).writes);
+    m_typing = i;
+    if (!m_record.apply(field, m_boxes[i]->text(), {{}, m_boxes[i]->objectName()}).ok())
+        m_record.document().setDirty();
+    m_typing = -1;
 }
 
-void PerformancePanel::loadValues()
+void PerformancePanel::showRecord()
 {
-    const FieldTable::RowValues rows = m_session.rowValues();
-    for (int i = 0; i < 15; ++i)
-        setBoxText(m_boxes[i], Number::NumberText(FieldTable::int32Value(rows, Record::performanceRow(i))));
+    for (int i = 0; i < Record::kPerformanceCount; ++i)
+        showBox(i);
 }
 
-void PerformancePanel::loadUnitTexts()
+void PerformancePanel::showRows(const QList<int> &rows)
 {
-    for (int i = 8; i <= 14; ++i)
-        m_units[i]->setCaption(UnitText::distance(Number::LeadingNumber(m_boxes[i]->text())));
-    for (int i = 0; i <= 3; ++i)
-        m_units[i]->setCaption(UnitText::speed(Number::LeadingNumber(m_boxes[i]->text())));
+    for (int i = 0; i < Record::kPerformanceCount; ++i) {
+        const int first = Record::performanceRow(i);
+        if (i != m_typing && std::any_of(rows.begin(), rows.end(), [first](int row) { return row >= first && row < first + 4; }))
+            showBox(i);
+    }
+}
+
+void PerformancePanel::showBox(int i)
+{
+    const QSignalBlocker quiet(m_boxes[i]);
+    setBoxText(m_boxes[i], Number::NumberText(FieldTable::int32Value(m_record.rowValues(), Record::performanceRow(i))));
+    // Box 5 has no unit; the others show the unit of the value as shown.
+    const QString unit = UnitText::forBox(i, Number::LeadingNumber(m_boxes[i]->text()));
+    if (!unit.isNull())
+        m_units[i]->setCaption(unit);
 }

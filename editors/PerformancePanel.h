@@ -6,29 +6,28 @@
 #include <array>
 
 class CaptionLabel;
-class EditSession;
 class QLineEdit;
+class ShownRecord;
 
 class PerformancePanel : public QGroupBox
 {
     Q_OBJECT
 public:
     // box13Label: the caption of box 13, which differs between the programs.
-    PerformancePanel(EditSession &session, const QString &box13Label, QWidget *parent = nullptr);
+    PerformancePanel(ShownRecord &record, const QString &box13Label, QWidget *parent = nullptr);
 
     QLineEdit *box(int i) const { return m_boxes[i]; }
-
-    // The record load: every box from its four rows, then the distance and
-    // speed texts from the boxes.
-    void loadValues();
-    void loadUnitTexts();
 
 private:
     void boxChanged(int i);
     void writeRows(int i);
-    CaptionLabel *unitLabel(int i) const { return m_units[i]; }
+    // Every box shows its four rows, and the speeds and distances their units.
+    void showRecord();
+    void showRows(const QList<int> &rows);
+    void showBox(int i);
 
-    EditSession &m_session;
+    ShownRecord &m_record;
+    int m_typing = -1; // the box whose edit is being applied: it keeps its text
     std::array<QLineEdit *, 15> m_boxes{};
     std::array<CaptionLabel *, 15> m_units{}; // Label10(0..6) and Label9(7..14)
 };

@@ -285,6 +285,22 @@ quint8 normalisedFlags(int array, quint8 byte)
     return (byte & pair) == pair ? quint8(byte & ~(1 << flags.pairHigh)) : byte;
 }
 
+QList<RowWrite> loadWrites(const RowValues &rows)
+{
+    QList<RowWrite> writes;
+    for (int array = 0; array < Record::kFlagRowCount; ++array) {
+        const int row = Record::kFlagRow1 + array;
+        const quint8 byte = lowByte(value(rows, row));
+        if (normalisedFlags(array, byte) != byte)
+            writes.append({row, NumberText(normalisedFlags(array, byte))});
+    }
+    // The crew box shows the 16-bit value with a blank before it, and its
+    // text goes back into the rows as typed.
+    const Field &crew = *find(u"crew");
+    writes += encode(crew, Number::SignedNumberText(wordValue(rows, crew.row)), rows).writes;
+    return writes;
+}
+
 int soundPreset(int typeCode)
 {
     for (const GunSoundPreset &type : kGunTypes)

@@ -82,6 +82,9 @@ QList<RowWrite> int32Writes(int firstRow, qint32 value);
 quint8 withFlag(quint8 byte, const Field &flag, bool on);
 // A flag byte as a record load leaves it: of a pair that is both set, the higher bit goes.
 quint8 normalisedFlags(int array, quint8 byte);
+// What a record load leaves in the working rows beyond the bytes read: each
+// flag byte normalised, and the crew row holding the crew as its box shows it.
+QList<RowWrite> loadWrites(const RowValues &rows);
 // The sound a gun type's code presets, or -1 when choosing it leaves the sound alone.
 int soundPreset(int typeCode);
 // The gun types' codes, in button order.

@@ -165,7 +165,7 @@ public:
     ~WindowHarness()
     {
         if (window) {
-            window->session().clearDirty(); // closing must not ask in teardown
+            window->document().clearDirty(); // closing must not ask in teardown
             window->close();
             window.reset();
         }
@@ -193,7 +193,7 @@ public:
         return grid()->model()->index(row - 1, column).data().toString();
     }
     QString value(int row) const { return cell(row, 2); }
-    bool dirty() const { return window->session().isDirty(); }
+    bool dirty() const { return window->document().isDirty(); }
 
     // A list, whether a list widget or a view over a model.
     QAbstractItemView *list(const QString &name) const { return find<QAbstractItemView>(name); }

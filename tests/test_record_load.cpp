@@ -206,7 +206,7 @@ private slots:
         h.click("Option4(2)");
         QVERIFY(h.checked("Option4(2)"));
         QVERIFY(h.find<QGroupBox>("FGG")->isVisible());
-        h.window->session().clearDirty();
+        h.window->document().clearDirty();
 
         h.chooseRecord(17);
         for (int g = 1; g <= 6; ++g)
@@ -214,7 +214,7 @@ private slots:
         for (const char *frame : {"FGG", "FGC", "FGS"})
             QVERIFY(!h.find<QGroupBox>(frame)->isVisible());
         QVERIFY(h.find<QGroupBox>("Frame1")->isVisible());
-        QCOMPARE(h.window->session().gunGroup(), 0);
+        QCOMPARE(h.window->shownRecord().gunGroup(), 0);
         QVERIFY(!h.dirty());
     }
 

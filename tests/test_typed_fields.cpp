@@ -229,9 +229,9 @@ private slots:
         WindowHarness h(DemoFleet::fleetBytes(records));
         h.chooseRecord(0);
         h.click("Command3");
-        // The reload found the same crew text, so row 11 holds the byte.
+        // The record read back holds the crew as its box shows it.
         QCOMPARE(h.box("Text7")->text(), QString(" 2"));
-        QCOMPARE(h.value(11), QString("2"));
+        QCOMPARE(h.value(11), QString(" 2"));
         QVERIFY(!h.dirty());
 
         h.box("Text7")->setFocus();

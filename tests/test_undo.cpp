@@ -92,7 +92,7 @@ private slots:
                 action(h, "actionRedo")->trigger();
             QCOMPARE(workingValues(h), edited);
             QCOMPARE(h.dirty(), edited != loaded);
-            h.window->session().clearDirty();
+            h.window->document().clearDirty();
         }
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }

@@ -1,13 +1,13 @@
-// Reading a single-plane file from arbitrary bytes, in memory, and saving
-// the grid it fills: the bytes collected for saving are exactly the bytes read.
-#include "document/GridBytes.h"
-#include "document/RecordGridModel.h"
-#include "record/RecordLayout.h"
+// Reading a single-plane file from arbitrary bytes, in memory, loading it
+// into a document and collecting the bytes a save would write: they are the
+// bytes read, but for the flag pairs the load keeps to one bit.
+#include "document/Document.h"
 #include "files/SinglePlaneFile.h"
+#include "record/FieldTable.h"
+#include "record/RecordLayout.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -21,11 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
-    static RecordGridModel grid; // refilled whole for every input
-    grid.fillRecord(*record, SinglePlaneFile::kRecordPosition);
-    const GridBytes saved = collectGridBytes(grid, Record::kFirstRow, Record::kLastRow);
-    if (!saved.ok() || saved.offset != SinglePlaneFile::kRecordPosition || saved.bytes != *record
-        || std::memcmp(saved.bytes.constData(), data + 4, Record::kKnownLength) != 0)
+    static Document document; // loaded anew for every input
+    document.load(0, SinglePlaneFile::kRecordPosition, *record);
+    const RecordBytes saved = document.bytesToSave(0);
+    if (!saved.ok() || saved.offset != SinglePlaneFile::kRecordPosition || saved.bytes.size() != Record::kKnownLength)
         std::abort();
+    for (int row = Record::kFirstRow; row <= Record::kLastRow; ++row) {
+        quint8 expected = data[4 + row - 1];
+        if (row >= Record::kFlagRow1 && row < Record::kFlagRow1 + Record::kFlagRowCount)
+            expected = FieldTable::normalisedFlags(row - Record::kFlagRow1, expected);
+        if (quint8(saved.bytes.at(row - 1)) != expected)
+            std::abort();
+    }
     return 0;
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The record grid: rows 1..168 of the open record, five text columns.
-// Column 0 the byte's 1-based file position, 1 the value as loaded,
-// 2 the working value, 3 the row label (or code character), 4 the row number.
+// The record grid's model: rows 1..168 of the shown record, five columns.
+// Column 0 the byte's 1-based file position, 1 the value as loaded, 2 the
+// working value, 3 the row label (or the code character), 4 the row number.
 // Grid row r is model row r - 1; the view's header stands in for row 0.
+// It reads the document and redraws when the document announces a change.
 #include <QAbstractTableModel>
-#include <QString>
+#include <QVariant>
 
-#include <array>
+class ShownRecord;
 
 class RecordGridModel : public QAbstractTableModel
 {
@@ -15,17 +16,10 @@ public:
     enum Column { Position = 0, Loaded = 1, Value = 2, Label = 3, RowNumber = 4 };
     static constexpr int kColumns = 5;
 
-    explicit RecordGridModel(QObject *parent = nullptr);
+    explicit RecordGridModel(const ShownRecord &record, QObject *parent = nullptr);
 
     QString text(int row, int column) const;
-    void setText(int row, int column, const QString &text);
 
-    // Columns 0..2 of every row at once: one change notification for all.
-    void fillRecord(const QByteArray &bytes, qint64 recordPosition);
-
-    // Whether a row's working byte differs from the byte as loaded; byte
-    // values are compared, not texts (" 1" and "1" are one byte).
-    bool rowChanged(int row) const;
     // What column 2 of a changed row answers for Qt::BackgroundRole (the
     // window gives a brush; the record knows no colours).
     void setChangedBackground(const QVariant &background) { m_changedBackground = background; }
@@ -37,6 +31,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    std::array<std::array<QString, kColumns>, 168> m_cells;
+    void rowsChanged(const QList<int> &rows);
+
+    const ShownRecord &m_record;
     QVariant m_changedBackground;
 };
