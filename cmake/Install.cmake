@@ -1,5 +1,6 @@
-# Installing the programs with their desktop entries, icon and AppStream
-# metainfo, and packaging them for Debian (cpack -G DEB).
+# Installing the programs with their desktop entries, icon, AppStream
+# metainfo, manual pages and shell completion, and packaging them for Debian
+# (cpack -G DEB).
 include(GNUInstallDirs)
 
 # The programs report the version the package carries.
@@ -20,14 +21,21 @@ foreach(id ${KESTRIX_APP_IDS})
 endforeach()
 install(FILES ${KESTRIX_DESKTOP_DIR}/io.github.kestrix.Kestrix.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+include(${CMAKE_CURRENT_LIST_DIR}/PackageFiles.cmake)
 
 set(CPACK_PACKAGE_NAME kestrix)
 set(CPACK_PACKAGE_VENDOR "The Kestrix developers")
 set(CPACK_PACKAGE_CONTACT "The Kestrix developers <kestrix@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editors for a flight simulator's aircraft data files")
+# The extended description, lines already as short as Debian wants them.
+# Read here, not named as CPACK_PACKAGE_DESCRIPTION_FILE: CPack would write
+# each apostrophe of such a file as "&apos;".
+file(READ ${KESTRIX_PACKAGING_DIR}/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KESTRIX_PACKAGING_DIR}/description.txt)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Editors of a game's data files, not a game.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_STRIP_FILES ON)
 # The Qt runtime libraries, found from what the programs link (needs
 # dpkg-dev), and the platform plugins, which no program links but every
