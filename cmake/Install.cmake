@@ -44,8 +44,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 include(CPack)
 
-# Installs into a fresh prefix and validates what a desktop reads there.
+# Installs into a fresh prefix and validates what a desktop, man and bash
+# read there, then builds the .deb and runs lintian on it.
 if(NOT KESTRIX_FUZZ)
-  add_test(NAME install_desktop_files
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/install_check.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${KESTRIX_APP_IDS})
+  add_test(NAME install_and_package
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/install_check.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
+                   ${CMAKE_BINARY_DIR} $<TARGET_FILE:make_demo_fleet> ${KESTRIX_APP_IDS})
+  # A tool that is missing skips its part, and the test says so (77).
+  set_tests_properties(install_and_package PROPERTIES SKIP_RETURN_CODE 77)
 endif()
