@@ -2,6 +2,8 @@
 
 #include "cli/Commands.h"
 
+#include "record/FieldTable.h"
+
 #include <QCommandLineParser>
 
 #include <array>
@@ -58,7 +60,8 @@ QString toolHelp()
     for (const Command &command : kCommands)
         text += QStringLiteral("  %1\n").arg(QString::fromLatin1(command.help).section(QLatin1Char('\n'), 0, 0).mid(7));
     text += QStringLiteral("\n%1\n`kestrix COMMAND --help` describes a command. Exit status: 0 done, 1 a value "
-                           "refused (diff: they differ), 2 a usage or file error.\n")
+                           "refused (diff: they differ), 2 a usage or file error.\n"
+                           "`kestrix --fields` lists the field names of show, set and the JSON, one per line.\n")
                 .arg(QString::fromLatin1(kRecordForms));
     return text;
 }
@@ -74,6 +77,11 @@ int run(const QStringList &arguments, Io &io)
     }
     if (name == u"--version") {
         io.print(QStringLiteral("kestrix %1").arg(QLatin1String(kVersion)));
+        return Ok;
+    }
+    if (name == u"--fields") { // for scripts and the shell completion
+        for (const FieldTable::Field &field : FieldTable::fields())
+            io.print(field.name);
         return Ok;
     }
     const Command *command = nullptr;

@@ -133,6 +133,19 @@ private slots:
         QCOMPARE(bytesOf(fleet), DemoFleet::demoFleet());
         QVERIFY(!QFile::exists(fleet + ".bak"));
     }
+
+    // The shell completion offers these names after `set`: they must be
+    // the names show prints, all of them, in the same order.
+    void fieldsAreTheNamesShowPrints()
+    {
+        const CliResult fields = kestrix({"--fields"});
+        QCOMPARE(fields.status, 0);
+        QStringList shown;
+        for (const QString &line : kestrix({"show", demo("fields.dat") + ":0"}).out.split('\n', Qt::SkipEmptyParts))
+            shown << line.section(' ', 0, 0);
+        QCOMPARE(fields.out.split('\n', Qt::SkipEmptyParts), shown);
+        QVERIFY(shown.contains("max_speed"));
+    }
 };
 
 QTEST_GUILESS_MAIN(CliTest)
