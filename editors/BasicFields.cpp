@@ -30,36 +30,36 @@ BasicFields::BasicFields(ShownRecord &record, QWidget *parent)
 {
     // No length limit: a box that swallowed a fifth key would store a code
     // the user did not type. Only four characters make a code.
-    m_text5 = makeBox("Text5", parent);
-    m_text7 = makeBox("Text7", parent);
-    m_text8 = makeBox("Text8", parent);
-    for (QLineEdit *box : {m_text5, m_text7, m_text8})
+    m_codeBox = makeBox("Text5", parent);
+    m_crewBox = makeBox("Text7", parent);
+    m_yearBox = makeBox("Text8", parent);
+    for (QLineEdit *box : {m_codeBox, m_crewBox, m_yearBox})
         box->setMaximumWidth(80);
 
     m_codeLabel = new QLabel(QStringLiteral("Code"), parent);
     m_codeLabel->setObjectName(QStringLiteral("Label6"));
-    m_codeLabel->setBuddy(m_text5);
+    m_codeLabel->setBuddy(m_codeBox);
     m_crewLabel = new QLabel(QStringLiteral("Crew"), parent);
     m_crewLabel->setObjectName(QStringLiteral("Label12"));
-    m_crewLabel->setBuddy(m_text7);
+    m_crewLabel->setBuddy(m_crewBox);
     m_yearLabel = new CaptionLabel(QStringLiteral("Year"), parent);
     m_yearLabel->setObjectName(QStringLiteral("Label2(1)"));
     m_yearLabel->setClickable(true);
-    m_yearLabel->setBuddy(m_text8);
+    m_yearLabel->setBuddy(m_yearBox);
     m_yearLabel->setToolTip(QStringLiteral("Show the first gun group in the grid"));
 
-    const auto writeCode = [this] { writeField("code", m_text5); };
-    const auto writeCrew = [this] { writeField("crew", m_text7); };
-    const auto writeYear = [this] { writeField("year", m_text8); };
-    connect(m_text5, &QLineEdit::textChanged, this, writeCode);
-    connect(m_text7, &QLineEdit::textChanged, this, writeCrew);
-    connect(m_text8, &QLineEdit::textChanged, this, writeYear);
-    onEnter(m_text7, writeCrew);
-    onEnter(m_text8, writeYear);
+    const auto writeCode = [this] { writeField("code", m_codeBox); };
+    const auto writeCrew = [this] { writeField("crew", m_crewBox); };
+    const auto writeYear = [this] { writeField("year", m_yearBox); };
+    connect(m_codeBox, &QLineEdit::textChanged, this, writeCode);
+    connect(m_crewBox, &QLineEdit::textChanged, this, writeCrew);
+    connect(m_yearBox, &QLineEdit::textChanged, this, writeYear);
+    onEnter(m_crewBox, writeCrew);
+    onEnter(m_yearBox, writeYear);
 
     // Clicking a box or the year label brings the field's rows into view.
-    onClick(m_text7, [this] { m_record.jumpTo(Record::kCrewRow); });
-    onClick(m_text8, [this] { m_record.jumpTo(Record::kYearRow); });
+    onClick(m_crewBox, [this] { m_record.jumpTo(Record::kCrewRow); });
+    onClick(m_yearBox, [this] { m_record.jumpTo(Record::kYearRow); });
     connect(m_yearLabel, &CaptionLabel::clicked, this,
             [this] { m_record.jumpTo(Record::kGunGroupBaseRow); });
     connect(&m_record, &ShownRecord::reset, this, &BasicFields::showRecord);
@@ -82,11 +82,11 @@ void BasicFields::showRows(const QList<int> &rows)
         setBoxText(box, text);
     };
     if (touches("code"))
-        show(m_text5, FieldTable::codeText(values));
+        show(m_codeBox, FieldTable::codeText(values));
     if (touches("year"))
-        show(m_text8, SignedNumberText(FieldTable::wordValue(values, Record::kYearRow)));
+        show(m_yearBox, SignedNumberText(FieldTable::wordValue(values, Record::kYearRow)));
     if (touches("crew"))
-        show(m_text7, SignedNumberText(FieldTable::wordValue(values, Record::kCrewRow)));
+        show(m_crewBox, SignedNumberText(FieldTable::wordValue(values, Record::kCrewRow)));
 }
 
 void BasicFields::writeField(const char *name, QLineEdit *box)

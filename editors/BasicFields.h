@@ -14,9 +14,9 @@ class BasicFields : public QObject
 public:
     BasicFields(ShownRecord &record, QWidget *parent);
 
-    QLineEdit *code() const { return m_text5; }
-    QLineEdit *crew() const { return m_text7; }
-    QLineEdit *year() const { return m_text8; }
+    QLineEdit *code() const { return m_codeBox; }
+    QLineEdit *crew() const { return m_crewBox; }
+    QLineEdit *year() const { return m_yearBox; }
     QLabel *codeLabel() const { return m_codeLabel; }
     QLabel *crewLabel() const { return m_crewLabel; }
     CaptionLabel *yearLabel() const { return m_yearLabel; }
@@ -31,9 +31,9 @@ private:
 
     ShownRecord &m_record;
     QLineEdit *m_typing = nullptr;
-    QLineEdit *m_text5;
-    QLineEdit *m_text7;
-    QLineEdit *m_text8;
+    QLineEdit *m_codeBox;
+    QLineEdit *m_crewBox;
+    QLineEdit *m_yearBox;
     QLabel *m_codeLabel;
     QLabel *m_crewLabel;
     CaptionLabel *m_yearLabel;

@@ -60,35 +60,35 @@ GridPanel::GridPanel(ShownRecord &record, QWidget *parent)
     m_grid->setMaximumWidth(m_grid->minimumWidth());
 
     auto *valueLabel = new QLabel(QStringLiteral("Value:"), this);
-    m_text4 = new QLineEdit(this);
-    m_text4->setObjectName(QStringLiteral("Text4"));
-    m_text4->setMaximumWidth(90);
-    m_text4->setToolTip(QStringLiteral("Type the byte value and press Enter"));
-    valueLabel->setBuddy(m_text4);
-    m_text4->hide();
+    m_byteBox = new QLineEdit(this);
+    m_byteBox->setObjectName(QStringLiteral("Text4"));
+    m_byteBox->setMaximumWidth(90);
+    m_byteBox->setToolTip(QStringLiteral("Type the byte value and press Enter"));
+    valueLabel->setBuddy(m_byteBox);
+    m_byteBox->hide();
 
-    m_command1 = new QPushButton(QStringLiteral("Move to the top of the damage byte section"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_damageJumpButton = new QPushButton(QStringLiteral("Move to the top of the damage byte section"), this);
+    m_damageJumpButton->setObjectName(QStringLiteral("Command1"));
 
     auto *editRow = new QHBoxLayout;
     editRow->addWidget(valueLabel);
-    editRow->addWidget(m_text4);
+    editRow->addWidget(m_byteBox);
     editRow->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid, 1);
     layout->addLayout(editRow);
-    layout->addWidget(m_command1);
+    layout->addWidget(m_damageJumpButton);
 
     connect(m_grid, &QTableView::clicked, this, &GridPanel::gridClicked);
     // Moved by the keyboard off the box's rows, the box goes with its text.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!editableRow(current.row() + 1))
-                    m_text4->hide();
+                    m_byteBox->hide();
             });
-    onEnter(m_text4, [this] { confirmValue(); });
-    connect(m_command1, &QPushButton::clicked, this, [this] { jumpTo(Record::kDamageFirstRow); });
+    onEnter(m_byteBox, [this] { confirmValue(); });
+    connect(m_damageJumpButton, &QPushButton::clicked, this, [this] { jumpTo(Record::kDamageFirstRow); });
     connect(&record, &ShownRecord::jumpRequested, this, &GridPanel::jumpTo);
 }
 
@@ -117,20 +117,20 @@ bool GridPanel::editableRow(int row)
 
 void GridPanel::gridClicked()
 {
-    m_text4->hide(); // a text typed and not confirmed with Enter is dropped
+    m_byteBox->hide(); // a text typed and not confirmed with Enter is dropped
     const int row = m_grid->currentIndex().row() + 1;
     // Before a record is open there is no byte to edit, and an edit could never be saved.
     if (!editableRow(row) || !m_record.isOpen())
         return;
-    m_text4->setText(m_record.row(row));
-    m_text4->show();
-    m_text4->setFocus();
-    m_text4->selectAll();
+    m_byteBox->setText(m_record.row(row));
+    m_byteBox->show();
+    m_byteBox->setFocus();
+    m_byteBox->selectAll();
 }
 
 void GridPanel::hideEditBox()
 {
-    m_text4->hide();
+    m_byteBox->hide();
 }
 
 void GridPanel::confirmValue()
@@ -138,11 +138,11 @@ void GridPanel::confirmValue()
     m_grid->setEnabled(true);
     const int row = m_grid->currentIndex().row() + 1;
     // The box writes only into one of its own rows, and only while it shows.
-    if (!editableRow(row) || m_text4->isHidden()) {
-        m_text4->hide();
+    if (!editableRow(row) || m_byteBox->isHidden()) {
+        m_byteBox->hide();
         return;
     }
-    const QString text = m_text4->text();
+    const QString text = m_byteBox->text();
     // The grid never takes a value that a save would refuse.
     const FieldTable::Field &field = *FieldTable::find(QStringLiteral("row_%1").arg(row));
     if (!m_record.apply(field, text).ok()) {
@@ -154,5 +154,5 @@ void GridPanel::confirmValue()
                                  .arg(m_record.row(row)));
         return;
     }
-    m_text4->hide();
+    m_byteBox->hide();
 }

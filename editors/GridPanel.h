@@ -19,7 +19,7 @@ public:
 
     QTableView *grid() const { return m_grid; }
     RecordGridModel *model() const { return m_model; }
-    QPushButton *damageJumpButton() const { return m_command1; }
+    QPushButton *damageJumpButton() const { return m_damageJumpButton; }
 
     // Makes a row the top visible row (the last page near the end);
     // the current row and the cells stay as they are.
@@ -27,7 +27,7 @@ public:
 
     // Hides the edit box and drops a text typed but not confirmed.
     void hideEditBox();
-    QLineEdit *editBox() const { return m_text4; }
+    QLineEdit *editBox() const { return m_byteBox; }
 
     // Column widths in pixels: the twips widths 390/320/320/1200/320 scaled
     // by one factor so that every cell text the grid holds shows in full.
@@ -41,6 +41,6 @@ private:
     ShownRecord &m_record;
     RecordGridModel *m_model;
     QTableView *m_grid;
-    QLineEdit *m_text4;
-    QPushButton *m_command1;
+    QLineEdit *m_byteBox;
+    QPushButton *m_damageJumpButton;
 };

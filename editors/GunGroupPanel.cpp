@@ -25,17 +25,6 @@ namespace Gun = Record::Gun;
 
 namespace {
 
-const std::array<const char *, 14> kPositions{
-    "None", "Wing", "Nose", "Tail", "Top Turret", "Rear cabin", "Top", "Ventral Rear",
-    "Ventral Front", "Ball Turret", "Left Waist", "Right waist", "Nose (flexible)", "Front Turret"};
-
-// The type buttons' captions, in the order of FieldTable::gunTypeCodes().
-const std::array<const char *, 5> kTypeCaptions{
-    "None", "30 cal/7.9 mm MG", "50cal/13mm MG", "20 mm Cannon", "30mm Cannon"};
-
-const std::array<const char *, 6> kSounds{
-    "30 cal/7.9 mm MG", "50cal/13mm MG", "20 mm Cannon", "30mm Cannon", "Heavy slow", "Heavy very slow"};
-
 QLineEdit *makeBox(const char *name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -60,167 +49,168 @@ GunGroupPanel::GunGroupPanel(ShownRecord &record, int soundOptions, QWidget *par
     , m_record(record)
 {
     // Frame1: the group choice and the number of groups.
-    m_frame1 = new QGroupBox(QStringLiteral("Gun Group"), parent);
-    m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_option4 = new QButtonGroup(this);
-    auto *frame1Layout = new QHBoxLayout(m_frame1);
+    m_groupFrame = new QGroupBox(QStringLiteral("Gun Group"), parent);
+    m_groupFrame->setObjectName(QStringLiteral("Frame1"));
+    m_groupButtons = new QButtonGroup(this);
+    auto *groupLayout = new QHBoxLayout(m_groupFrame);
     for (int group = 1; group <= Record::kGunGroupCount; ++group)
-        frame1Layout->addWidget(makeOption(QStringLiteral("Option4(%1)").arg(group), QString::number(group),
-                                           m_option4, group, m_frame1));
-    frame1Layout->addSpacing(12);
-    auto *countLabel = new QLabel(QStringLiteral("Groups:"), m_frame1);
-    m_text6 = makeBox("Text6", m_frame1);
-    m_text6->setMaximumWidth(50);
-    countLabel->setBuddy(m_text6);
-    frame1Layout->addWidget(countLabel);
-    frame1Layout->addWidget(m_text6);
-    frame1Layout->addStretch();
+        groupLayout->addWidget(makeOption(QStringLiteral("Option4(%1)").arg(group), QString::number(group),
+                                           m_groupButtons, group, m_groupFrame));
+    groupLayout->addSpacing(12);
+    auto *countLabel = new QLabel(QStringLiteral("Groups:"), m_groupFrame);
+    m_groupCountBox = makeBox("Text6", m_groupFrame);
+    m_groupCountBox->setMaximumWidth(50);
+    countLabel->setBuddy(m_groupCountBox);
+    groupLayout->addWidget(countLabel);
+    groupLayout->addWidget(m_groupCountBox);
+    groupLayout->addStretch();
 
     // FGG: count, ammunition, smoke and position of the chosen group.
-    m_fgg = new QGroupBox(parent);
-    m_fgg->setObjectName(QStringLiteral("FGG"));
-    auto *fggLayout = new QGridLayout(m_fgg);
-    fggLayout->setVerticalSpacing(1);
-    auto *numberLabel = new QLabel(QStringLiteral("Number"), m_fgg);
+    m_valuesFrame = new QGroupBox(parent);
+    m_valuesFrame->setObjectName(QStringLiteral("FGG"));
+    auto *valuesLayout = new QGridLayout(m_valuesFrame);
+    valuesLayout->setVerticalSpacing(1);
+    auto *numberLabel = new QLabel(QStringLiteral("Number"), m_valuesFrame);
     numberLabel->setObjectName(QStringLiteral("Label1(0)"));
-    m_text1 = makeBox("Text1", m_fgg);
-    numberLabel->setBuddy(m_text1);
-    auto *ammoLabel = new QLabel(QStringLiteral("Ammo Count"), m_fgg);
+    m_numberBox = makeBox("Text1", m_valuesFrame);
+    numberLabel->setBuddy(m_numberBox);
+    auto *ammoLabel = new QLabel(QStringLiteral("Ammo Count"), m_valuesFrame);
     ammoLabel->setObjectName(QStringLiteral("Label4(0)"));
-    m_text2 = makeBox("Text2", m_fgg);
-    ammoLabel->setBuddy(m_text2);
-    m_smoke = new QCheckBox(QStringLiteral("Smoke"), m_fgg);
-    m_smoke->setObjectName(QStringLiteral("smoke"));
-    m_label3 = new CaptionLabel(QString(), m_fgg);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    m_label3->setToolTip(QStringLiteral("Position code"));
-    fggLayout->addWidget(numberLabel, 0, 0);
-    fggLayout->addWidget(m_text1, 0, 1);
-    fggLayout->addWidget(ammoLabel, 1, 0);
-    fggLayout->addWidget(m_text2, 1, 1);
-    fggLayout->addWidget(m_smoke, 2, 0);
+    m_ammunitionBox = makeBox("Text2", m_valuesFrame);
+    ammoLabel->setBuddy(m_ammunitionBox);
+    m_smokeBox = new QCheckBox(QStringLiteral("Smoke"), m_valuesFrame);
+    m_smokeBox->setObjectName(QStringLiteral("smoke"));
+    m_positionCode = new CaptionLabel(QString(), m_valuesFrame);
+    m_positionCode->setObjectName(QStringLiteral("Label3"));
+    m_positionCode->setToolTip(QStringLiteral("Position code"));
+    valuesLayout->addWidget(numberLabel, 0, 0);
+    valuesLayout->addWidget(m_numberBox, 0, 1);
+    valuesLayout->addWidget(ammoLabel, 1, 0);
+    valuesLayout->addWidget(m_ammunitionBox, 1, 1);
+    valuesLayout->addWidget(m_smokeBox, 2, 0);
     // Even in a narrow window the boxes show a whole ammunition count; the
     // position row spans both columns, so its longer label widens neither.
-    for (QLineEdit *box : {m_text1, m_text2})
+    for (QLineEdit *box : {m_numberBox, m_ammunitionBox})
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 10);
-    auto *positionLabel = new QLabel(QStringLiteral("Position code:"), m_fgg);
+    auto *positionLabel = new QLabel(QStringLiteral("Position code:"), m_valuesFrame);
     auto *positionRow = new QHBoxLayout;
-    positionRow->setSpacing(fggLayout->horizontalSpacing());
+    positionRow->setSpacing(valuesLayout->horizontalSpacing());
     positionRow->addWidget(positionLabel);
-    positionRow->addWidget(m_label3, 1);
-    fggLayout->addLayout(positionRow, 3, 0, 1, 2);
-    m_option1 = new QButtonGroup(this);
-    for (int code = 0; code < int(kPositions.size()); ++code)
-        fggLayout->addWidget(makeOption(QStringLiteral("Option1(%1)").arg(code), QString::fromLatin1(kPositions[code]),
-                                        m_option1, code, m_fgg),
+    positionRow->addWidget(m_positionCode, 1);
+    valuesLayout->addLayout(positionRow, 3, 0, 1, 2);
+    m_positionButtons = new QButtonGroup(this);
+    const QStringList &positions = FieldTable::positionNames();
+    for (int code = 0; code < positions.size(); ++code)
+        valuesLayout->addWidget(makeOption(QStringLiteral("Option1(%1)").arg(code), positions[code],
+                                        m_positionButtons, code, m_valuesFrame),
                              code % 7, 2 + code / 7);
 
     // FGC: the damage value and the type buttons.
-    m_fgc = new QGroupBox(parent);
-    m_fgc->setObjectName(QStringLiteral("FGC"));
-    auto *fgcLayout = new QVBoxLayout(m_fgc);
-    fgcLayout->setSpacing(1);
+    m_typeFrame = new QGroupBox(parent);
+    m_typeFrame->setObjectName(QStringLiteral("FGC"));
+    auto *typeLayout = new QVBoxLayout(m_typeFrame);
+    typeLayout->setSpacing(1);
     auto *damageRow = new QHBoxLayout;
-    auto *damageLabel = new QLabel(QStringLiteral("Type / damage:"), m_fgc);
-    m_gundamage = makeBox("Gundamage", m_fgc);
-    damageLabel->setBuddy(m_gundamage);
+    auto *damageLabel = new QLabel(QStringLiteral("Type / damage:"), m_typeFrame);
+    m_damageBox = makeBox("Gundamage", m_typeFrame);
+    damageLabel->setBuddy(m_damageBox);
     damageRow->addWidget(damageLabel);
-    damageRow->addWidget(m_gundamage);
-    fgcLayout->addLayout(damageRow);
-    m_option2 = new QButtonGroup(this);
-    for (int k = 0; k < int(kTypeCaptions.size()); ++k) {
+    damageRow->addWidget(m_damageBox);
+    typeLayout->addLayout(damageRow);
+    m_typeButtons = new QButtonGroup(this);
+    for (int k = 0; k < FieldTable::gunTypeNames().size(); ++k) {
         const int code = FieldTable::gunTypeCodes()[k];
-        fgcLayout->addWidget(makeOption(QStringLiteral("Option2(%1)").arg(code),
-                                        QString::fromLatin1(kTypeCaptions[k]), m_option2, code, m_fgc));
+        typeLayout->addWidget(makeOption(QStringLiteral("Option2(%1)").arg(code),
+                                        FieldTable::gunTypeNames()[k], m_typeButtons, code, m_typeFrame));
     }
-    fgcLayout->addStretch();
+    typeLayout->addStretch();
 
     // FGS: the sound buttons.
-    m_fgs = new QGroupBox(QStringLiteral("Sound"), parent);
-    m_fgs->setObjectName(QStringLiteral("FGS"));
-    auto *fgsLayout = new QVBoxLayout(m_fgs);
-    fgsLayout->setSpacing(1);
-    m_option3 = new QButtonGroup(this);
-    for (int code = 0; code < soundOptions && code < int(kSounds.size()); ++code)
-        fgsLayout->addWidget(makeOption(QStringLiteral("Option3(%1)").arg(code), QString::fromLatin1(kSounds[code]),
-                                        m_option3, code, m_fgs));
+    m_soundFrame = new QGroupBox(QStringLiteral("Sound"), parent);
+    m_soundFrame->setObjectName(QStringLiteral("FGS"));
+    auto *soundLayout = new QVBoxLayout(m_soundFrame);
+    soundLayout->setSpacing(1);
+    m_soundButtons = new QButtonGroup(this);
+    for (int code = 0; code < soundOptions && code < FieldTable::soundNames().size(); ++code)
+        soundLayout->addWidget(makeOption(QStringLiteral("Option3(%1)").arg(code), FieldTable::soundNames()[code],
+                                        m_soundButtons, code, m_soundFrame));
     auto *soundRow = new QHBoxLayout;
-    soundRow->addWidget(new QLabel(QStringLiteral("Sound code:"), m_fgs));
-    m_label5 = new CaptionLabel(QString(), m_fgs);
-    m_label5->setObjectName(QStringLiteral("Label5"));
-    soundRow->addWidget(m_label5, 1);
-    fgsLayout->addLayout(soundRow);
-    fgsLayout->addStretch();
+    soundRow->addWidget(new QLabel(QStringLiteral("Sound code:"), m_soundFrame));
+    m_soundCode = new CaptionLabel(QString(), m_soundFrame);
+    m_soundCode->setObjectName(QStringLiteral("Label5"));
+    soundRow->addWidget(m_soundCode, 1);
+    soundLayout->addLayout(soundRow);
+    soundLayout->addStretch();
 
     // The group frames keep their room while hidden: the first group chosen
     // then shows them in place, without growing and laying out the window anew.
     // FGG has a title once a group is chosen: its room includes it from the start.
-    m_fgg->setTitle(QStringLiteral("Gungroup  6"));
-    m_fgg->setMinimumHeight(m_fgg->sizeHint().height());
-    m_fgg->setTitle(QString());
-    for (QWidget *frame : {static_cast<QWidget *>(m_fgg), static_cast<QWidget *>(m_fgc), static_cast<QWidget *>(m_fgs),
-                           static_cast<QWidget *>(m_text2)}) {
+    m_valuesFrame->setTitle(QStringLiteral("Gungroup  6"));
+    m_valuesFrame->setMinimumHeight(m_valuesFrame->sizeHint().height());
+    m_valuesFrame->setTitle(QString());
+    for (QWidget *frame : {static_cast<QWidget *>(m_valuesFrame), static_cast<QWidget *>(m_typeFrame), static_cast<QWidget *>(m_soundFrame),
+                           static_cast<QWidget *>(m_ammunitionBox)}) {
         QSizePolicy policy = frame->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         frame->setSizePolicy(policy);
     }
-    for (QWidget *hidden : {static_cast<QWidget *>(m_frame1), static_cast<QWidget *>(m_fgg),
-                            static_cast<QWidget *>(m_fgc), static_cast<QWidget *>(m_fgs),
-                            static_cast<QWidget *>(m_text2)})
+    for (QWidget *hidden : {static_cast<QWidget *>(m_groupFrame), static_cast<QWidget *>(m_valuesFrame),
+                            static_cast<QWidget *>(m_typeFrame), static_cast<QWidget *>(m_soundFrame),
+                            static_cast<QWidget *>(m_ammunitionBox)})
         hidden->hide();
 
     // A button's handling runs when it becomes selected, by a click or by code.
-    connect(m_option4, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    connect(m_groupButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             chooseGroup(id, Choice::ByUser);
     });
-    connect(m_option1, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    connect(m_positionButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
-            m_label3->setCaption(QString::number(id));
+            m_positionCode->setCaption(QString::number(id));
     });
-    connect(m_option2, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    connect(m_typeButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             chooseType(id);
     });
-    connect(m_option3, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    connect(m_soundButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
-            m_label5->setCaption(QString::number(id));
+            m_soundCode->setCaption(QString::number(id));
     });
 
     // The code labels' captions go into the rows unchanged.
-    connect(m_label3, &CaptionLabel::captionChanged, this,
-            [this](const QString &caption) { writeGroupField("position", m_label3, caption); });
-    connect(m_label5, &CaptionLabel::captionChanged, this,
-            [this](const QString &caption) { writeGroupField("sound", m_label5, caption); });
+    connect(m_positionCode, &CaptionLabel::captionChanged, this,
+            [this](const QString &caption) { writeGroupField("position", m_positionCode, caption); });
+    connect(m_soundCode, &CaptionLabel::captionChanged, this,
+            [this](const QString &caption) { writeGroupField("sound", m_soundCode, caption); });
 
-    const auto writeCount = [this] { writeGroupField("number", m_text1, m_text1->text(), m_text1->objectName()); };
-    connect(m_text1, &QLineEdit::textChanged, this, writeCount);
-    onEnter(m_text1, writeCount);
+    const auto writeCount = [this] { writeGroupField("number", m_numberBox, m_numberBox->text(), m_numberBox->objectName()); };
+    connect(m_numberBox, &QLineEdit::textChanged, this, writeCount);
+    onEnter(m_numberBox, writeCount);
 
-    connect(m_text2, &QLineEdit::textChanged, this, &GunGroupPanel::writeAmmunition);
-    onEnter(m_text2, [this] { writeAmmunition(); });
+    connect(m_ammunitionBox, &QLineEdit::textChanged, this, &GunGroupPanel::writeAmmunition);
+    onEnter(m_ammunitionBox, [this] { writeAmmunition(); });
 
-    connect(m_gundamage, &QLineEdit::textChanged, this, &GunGroupPanel::damageChanged);
-    onKeyPress(m_gundamage, [this](int code) {
+    connect(m_damageBox, &QLineEdit::textChanged, this, &GunGroupPanel::damageChanged);
+    onKeyPress(m_damageBox, [this](int code) {
         if (!groupChosen())
             return;
         // The type follows the text before the key is applied; Enter alone
         // is no edit unless it picks a type.
-        selectTypeForDamage(m_gundamage->text());
+        selectTypeForDamage(m_damageBox->text());
         if (code == kEnterCode)
-            writeDamage({{}, m_gundamage->objectName(), false});
+            writeDamage({{}, m_damageBox->objectName(), false});
     });
 
-    connect(m_smoke, &QCheckBox::stateChanged, this, &GunGroupPanel::smokeChanged);
+    connect(m_smokeBox, &QCheckBox::stateChanged, this, &GunGroupPanel::smokeChanged);
 
     const auto writeGroupCount = [this] {
-        m_typing = m_text6;
-        m_record.apply(*FieldTable::find(u"gun_group_count"), m_text6->text(), {{}, m_text6->objectName()});
+        m_typing = m_groupCountBox;
+        m_record.apply(*FieldTable::find(u"gun_group_count"), m_groupCountBox->text(), {{}, m_groupCountBox->objectName()});
         m_typing = nullptr;
     };
-    connect(m_text6, &QLineEdit::textChanged, this, writeGroupCount);
-    onEnter(m_text6, writeGroupCount);
-    onClick(m_text6, [this] { m_record.jumpTo(Record::kGunGroupCountRow); });
+    connect(m_groupCountBox, &QLineEdit::textChanged, this, writeGroupCount);
+    onEnter(m_groupCountBox, writeGroupCount);
+    onClick(m_groupCountBox, [this] { m_record.jumpTo(Record::kGunGroupCountRow); });
 
     connect(&m_record, &ShownRecord::reset, this, [this] { showRows({}); });
     connect(&m_record, &ShownRecord::rowsChanged, this, &GunGroupPanel::showRows);
@@ -233,10 +223,10 @@ bool GunGroupPanel::groupChosen() const
 
 void GunGroupPanel::resetChoice()
 {
-    for (QWidget *frame : {m_fgg, m_fgc, m_fgs, m_frame1})
+    for (QWidget *frame : {m_valuesFrame, m_typeFrame, m_soundFrame, m_groupFrame})
         frame->hide();
-    const QSignalBlocker quiet(m_option4);
-    deselectAll(m_option4);
+    const QSignalBlocker quiet(m_groupButtons);
+    deselectAll(m_groupButtons);
     m_record.clearGunGroup();
 }
 
@@ -275,8 +265,8 @@ void GunGroupPanel::selectOnly(QButtonGroup *group, const QString &codeText)
 
 void GunGroupPanel::chooseGroup(int group, Choice choice)
 {
-    m_text2->hide();
-    m_fgg->setTitle(QStringLiteral("Gungroup ") + Number::SignedNumberText(group));
+    m_ammunitionBox->hide();
+    m_valuesFrame->setTitle(QStringLiteral("Gungroup ") + Number::SignedNumberText(group));
     m_record.chooseGunGroup(group);
     m_record.jumpTo(m_record.gunBase());
     showRows({});
@@ -284,15 +274,15 @@ void GunGroupPanel::chooseGroup(int group, Choice choice)
     if (choice == Choice::ByUser)
         m_record.document().setDirty();
 
-    m_text2->show();
-    for (QWidget *frame : {m_fgg, m_fgc, m_fgs})
+    m_ammunitionBox->show();
+    for (QWidget *frame : {m_valuesFrame, m_typeFrame, m_soundFrame})
         frame->show();
 }
 
 void GunGroupPanel::showRows(const QList<int> &rows)
 {
     if (rows.isEmpty() || rows.contains(Record::kGunGroupCountRow))
-        show(m_text6, [this] { setBoxText(m_text6, m_record.row(Record::kGunGroupCountRow)); });
+        show(m_groupCountBox, [this] { setBoxText(m_groupCountBox, m_record.row(Record::kGunGroupCountRow)); });
     const int base = m_record.gunBase();
     if (base == 0)
         return;
@@ -302,40 +292,40 @@ void GunGroupPanel::showRows(const QList<int> &rows)
     };
     const auto value = [this, base](int offset) { return m_record.row(base + offset); };
     if (touched(Gun::kNumber, 1))
-        show(m_text1, [&] { setBoxText(m_text1, value(Gun::kNumber)); });
+        show(m_numberBox, [&] { setBoxText(m_numberBox, value(Gun::kNumber)); });
     if (touched(Gun::kPosition, 1))
-        show(m_label3, [&] {
-            m_label3->setCaption(value(Gun::kPosition));
-            selectOnly(m_option1, m_label3->caption());
+        show(m_positionCode, [&] {
+            m_positionCode->setCaption(value(Gun::kPosition));
+            selectOnly(m_positionButtons, m_positionCode->caption());
         });
     // The damage box shows the whole 16-bit value, so a set high byte shows
     // too; a type's code selects its button and shows as the button shows it.
     if (touched(Gun::kType, 2))
-        show(m_gundamage, [&] {
+        show(m_damageBox, [&] {
             const QString damage = NumberText(value(Gun::kType + 1).toDouble() * 256 + value(Gun::kType).toDouble());
-            setBoxText(m_gundamage, damage);
+            setBoxText(m_damageBox, damage);
             if (const int code = showTypeFor(damage); code >= 0)
-                setBoxText(m_gundamage, u' ' + QString::number(code));
+                setBoxText(m_damageBox, u' ' + QString::number(code));
         });
     if (touched(Gun::kAmmunition, 2))
-        show(m_text2, [&] {
+        show(m_ammunitionBox, [&] {
             const double low = value(Gun::kAmmunition).toDouble();
             const double high = value(Gun::kAmmunition + 1).toDouble();
-            setBoxText(m_text2, NumberText(Number::Floor(Number::Floor(high) * 256 + low)));
+            setBoxText(m_ammunitionBox, NumberText(Number::Floor(Number::Floor(high) * 256 + low)));
         });
     if (touched(Gun::kSound, 1))
-        show(m_label5, [&] {
-            m_label5->setCaption(value(Gun::kSound));
-            selectOnly(m_option3, m_label5->caption());
+        show(m_soundCode, [&] {
+            m_soundCode->setCaption(value(Gun::kSound));
+            selectOnly(m_soundButtons, m_soundCode->caption());
         });
     if (touched(Gun::kSmoke, 1))
-        show(m_smoke, [&] {
+        show(m_smokeBox, [&] {
             const QString smoke = value(Gun::kSmoke);
             if (smoke == QLatin1String("0") || smoke == QLatin1String("1")) {
-                m_smoke->setCheckState(smoke == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
-                m_smoke->setTristate(false);
+                m_smokeBox->setCheckState(smoke == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+                m_smokeBox->setTristate(false);
             } else {
-                m_smoke->setCheckState(Qt::PartiallyChecked); // a value the box has no state for
+                m_smokeBox->setCheckState(Qt::PartiallyChecked); // a value the box has no state for
             }
         });
 }
@@ -356,22 +346,22 @@ void GunGroupPanel::chooseType(int code, const QString &mergeKey)
     // A chosen type is an edit of the record even when the sound stays; the
     // field table presets the type's sound.
     {
-        const QSignalBlocker quiet(m_gundamage);
-        setBoxText(m_gundamage, u' ' + QString::number(code));
+        const QSignalBlocker quiet(m_damageBox);
+        setBoxText(m_damageBox, u' ' + QString::number(code));
     }
-    m_typing = m_gundamage;
+    m_typing = m_damageBox;
     m_record.apply(gunField("type"), QString::number(code), {{}, mergeKey});
     m_typing = nullptr;
 }
 
 int GunGroupPanel::showTypeFor(const QString &damage)
 {
-    const QSignalBlocker quiet(m_option2);
-    deselectAll(m_option2);
+    const QSignalBlocker quiet(m_typeButtons);
+    deselectAll(m_typeButtons);
     const double value = LeadingNumber(damage);
     for (const int code : FieldTable::gunTypeCodes())
         if (value == code) {
-            m_option2->button(code)->setChecked(true);
+            m_typeButtons->button(code)->setChecked(true);
             return code;
         }
     return -1;
@@ -380,7 +370,7 @@ int GunGroupPanel::showTypeFor(const QString &damage)
 void GunGroupPanel::selectTypeForDamage(const QString &text)
 {
     if (const int code = showTypeFor(text); code >= 0)
-        chooseType(code, m_gundamage->objectName());
+        chooseType(code, m_damageBox->objectName());
 }
 
 void GunGroupPanel::damageChanged()
@@ -388,28 +378,28 @@ void GunGroupPanel::damageChanged()
     if (!groupChosen())
         return;
     // A typed damage is an edit of the record, with or without a type button.
-    selectTypeForDamage(m_gundamage->text());
-    writeDamage({{}, m_gundamage->objectName()}); // the type button may have changed the text
+    selectTypeForDamage(m_damageBox->text());
+    writeDamage({{}, m_damageBox->objectName()}); // the type button may have changed the text
 }
 
 void GunGroupPanel::writeDamage(const EditOptions &options)
 {
-    m_typing = m_gundamage;
-    m_record.apply(gunField("type"), m_gundamage->text(), options);
+    m_typing = m_damageBox;
+    m_record.apply(gunField("type"), m_damageBox->text(), options);
     m_typing = nullptr;
 }
 
 void GunGroupPanel::writeAmmunition()
 {
-    if (m_text2->text().isEmpty()) // emptied before a group is filled in
+    if (m_ammunitionBox->text().isEmpty()) // emptied before a group is filled in
         return;
-    writeGroupField("ammunition", m_text2, m_text2->text(), m_text2->objectName());
+    writeGroupField("ammunition", m_ammunitionBox, m_ammunitionBox->text(), m_ammunitionBox->objectName());
 }
 
 void GunGroupPanel::smokeChanged(int state)
 {
     if (state == Qt::PartiallyChecked || !groupChosen())
         return;
-    m_smoke->setTristate(false); // once chosen, the box only has its two states
-    writeGroupField("smoke", m_smoke, state == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+    m_smokeBox->setTristate(false); // once chosen, the box only has its two states
+    writeGroupField("smoke", m_smokeBox, state == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -25,10 +25,10 @@ public:
     // soundOptions: how many sound buttons the program has (4 or 6).
     GunGroupPanel(ShownRecord &record, int soundOptions, QWidget *parent);
 
-    QGroupBox *groupFrame() const { return m_frame1; }
-    QGroupBox *valuesFrame() const { return m_fgg; }
-    QGroupBox *typeFrame() const { return m_fgc; }
-    QGroupBox *soundFrame() const { return m_fgs; }
+    QGroupBox *groupFrame() const { return m_groupFrame; }
+    QGroupBox *valuesFrame() const { return m_valuesFrame; }
+    QGroupBox *typeFrame() const { return m_typeFrame; }
+    QGroupBox *soundFrame() const { return m_soundFrame; }
 
     // Back to no group chosen, with the group frames hidden.
     void resetChoice();
@@ -58,19 +58,19 @@ private:
 
     ShownRecord &m_record;
     QObject *m_typing = nullptr; // the control whose edit is being applied
-    QGroupBox *m_frame1;
-    QGroupBox *m_fgg;
-    QGroupBox *m_fgc;
-    QGroupBox *m_fgs;
-    QButtonGroup *m_option4; // ids 1..6
-    QButtonGroup *m_option1; // ids 0..13
-    QButtonGroup *m_option2; // ids 0, 2, 4, 12, 24
-    QButtonGroup *m_option3; // ids 0..soundOptions - 1
-    QLineEdit *m_text1;
-    QLineEdit *m_text2;
-    QLineEdit *m_text6;
-    QLineEdit *m_gundamage;
-    QCheckBox *m_smoke;
-    CaptionLabel *m_label3;
-    CaptionLabel *m_label5;
+    QGroupBox *m_groupFrame;
+    QGroupBox *m_valuesFrame;
+    QGroupBox *m_typeFrame;
+    QGroupBox *m_soundFrame;
+    QButtonGroup *m_groupButtons; // ids 1..6
+    QButtonGroup *m_positionButtons; // ids 0..13
+    QButtonGroup *m_typeButtons; // ids 0, 2, 4, 12, 24
+    QButtonGroup *m_soundButtons; // ids 0..soundOptions - 1
+    QLineEdit *m_numberBox;
+    QLineEdit *m_ammunitionBox;
+    QLineEdit *m_groupCountBox;
+    QLineEdit *m_damageBox;
+    QCheckBox *m_smokeBox;
+    CaptionLabel *m_positionCode;
+    CaptionLabel *m_soundCode;
 };

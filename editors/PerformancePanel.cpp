@@ -16,12 +16,6 @@
 
 namespace {
 
-// Captions of the boxes; box 13's comes from the program.
-const std::array<const char *, 15> kBoxCaptions{
-    "Stall speed", "Cruise speed", "Corner speed", "Max speed", "Empty wt",
-    "Fuel burn rate", "Wt of fuel", "Max range", "Close", "Medium",
-    "Far", "Line", "Max", nullptr, "Collision radius"};
-
 QString unitLabelName(int i)
 {
     return i <= 6 ? QStringLiteral("Label10(%1)").arg(i) : QStringLiteral("Label9(%1)").arg(i);
@@ -37,7 +31,7 @@ PerformancePanel::PerformancePanel(ShownRecord &record, const QString &box13Labe
     auto *layout = new QGridLayout(this);
     layout->setVerticalSpacing(2);
     for (int i = 0; i < 15; ++i) {
-        const QString caption = i == 13 ? box13Label : QString::fromLatin1(kBoxCaptions[i]);
+        const QString caption = i == 13 ? box13Label : FieldTable::performanceCaption(i);
         // Label4(0) is the gun group's "Ammo Count"; box 0 wears member 15.
         auto *label = new QLabel(caption, this);
         label->setObjectName(QStringLiteral("Label4(%1)").arg(i == 0 ? 15 : i));

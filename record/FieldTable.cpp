@@ -49,13 +49,39 @@ const std::array<const char *, 12> kDamageNames{
     "hydraulics", "pilot", "fuselage", "tail", "right_wing", "right_ailerons", "left_wing", "left_ailerons",
     "engine_1", "engine_2", "engine_3", "engine_4"};
 
+// The captions beside the performance boxes; box 13's comes from the program.
+const std::array<const char *, 15> kPerformanceCaptions{
+    "Stall speed", "Cruise speed", "Corner speed", "Max speed", "Empty wt",
+    "Fuel burn rate", "Wt of fuel", "Max range", "Close", "Medium",
+    "Far", "Line", "Max", "", "Collision radius"};
+
+const std::array<const char *, 14> kPositionNames{
+    "None", "Wing", "Nose", "Tail", "Top Turret", "Rear cabin", "Top", "Ventral Rear",
+    "Ventral Front", "Ball Turret", "Left Waist", "Right waist", "Nose (flexible)", "Front Turret"};
+
+// In the order of gunTypeCodes().
+const std::array<const char *, 5> kGunTypeNames{
+    "None", "30 cal/7.9 mm MG", "50cal/13mm MG", "20 mm Cannon", "30mm Cannon"};
+
+const std::array<const char *, 6> kSoundNames{
+    "30 cal/7.9 mm MG", "50cal/13mm MG", "20 mm Cannon", "30mm Cannon", "Heavy slow", "Heavy very slow"};
+
+template <std::size_t N>
+QStringList names(const std::array<const char *, N> &texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromLatin1(text));
+    return list;
+}
+
 struct GunSoundPreset {
     int typeCode;
     int sound; // -1: choosing the type leaves the sound as it is
 };
 const std::array<GunSoundPreset, 5> kGunTypes{{{0, -1}, {2, 0}, {4, 1}, {12, 2}, {24, 3}}};
-constexpr int kPositionChoices = 14;
-constexpr int kSoundChoices = 6;
+constexpr int kPositionChoices = int(kPositionNames.size());
+constexpr int kSoundChoices = int(kSoundNames.size());
 
 QList<Field> buildFields()
 {
@@ -299,6 +325,29 @@ QList<RowWrite> loadWrites(const RowValues &rows)
     const Field &crew = *find(u"crew");
     writes += encode(crew, Number::SignedNumberText(wordValue(rows, crew.row)), rows).writes;
     return writes;
+}
+
+QString performanceCaption(int box)
+{
+    return QString::fromLatin1(kPerformanceCaptions[box]);
+}
+
+const QStringList &positionNames()
+{
+    static const QStringList list = names(kPositionNames);
+    return list;
+}
+
+const QStringList &gunTypeNames()
+{
+    static const QStringList list = names(kGunTypeNames);
+    return list;
+}
+
+const QStringList &soundNames()
+{
+    static const QStringList list = names(kSoundNames);
+    return list;
 }
 
 int soundPreset(int typeCode)

@@ -6,6 +6,7 @@
 // and the command-line tool both go through this table, so a value means
 // the same bytes wherever it is typed.
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -89,5 +90,13 @@ QList<RowWrite> loadWrites(const RowValues &rows);
 int soundPreset(int typeCode);
 // The gun types' codes, in button order.
 const std::array<int, 5> &gunTypeCodes();
+
+// What the editors show for the fields: the caption beside performance box
+// 0..14 (box 13's differs between the programs and comes from them), and the
+// names of the choices (positions and sounds by code, types in button order).
+QString performanceCaption(int box);
+const QStringList &positionNames();
+const QStringList &gunTypeNames();
+const QStringList &soundNames();
 
 } // namespace FieldTable
