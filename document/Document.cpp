@@ -27,11 +27,8 @@ void Document::setFile(const QString &path)
     m_file = {path, info.exists() ? info.size() : -1, info.lastModified()};
 }
 
-void Document::load(int id, qint64 offset, const QByteArray &bytes, History history)
+void Document::fill(OpenRecord &record, qint64 offset, const QByteArray &bytes)
 {
-    if (history == History::Clear)
-        m_records.clear();
-    OpenRecord &record = m_records[id];
     record.offset = offset;
     record.loaded = bytes.left(Record::kKnownLength);
     record.inFile = record.loaded;
@@ -40,6 +37,13 @@ void Document::load(int id, qint64 offset, const QByteArray &bytes, History hist
     for (const FieldTable::RowWrite &write : FieldTable::loadWrites(FieldTable::rowValues(record.loaded)))
         record.rows[write.row - 1] = write.text;
     record.clean = record.rows;
+}
+
+void Document::load(int id, qint64 offset, const QByteArray &bytes, History history)
+{
+    if (history == History::Clear)
+        m_records.clear();
+    fill(m_records[id], offset, bytes);
     if (history == History::Clear)
         m_history.clear();
     else
@@ -134,30 +138,74 @@ void Document::write(int id, const QList<FieldTable::RowWrite> &writes, const QS
                      const EditOptions &options)
 {
     OpenRecord &record = m_records[id];
-    HistoryStep step{options.stepName.isEmpty() ? name : options.stepName, options.mergeKey, id, {}};
+    HistoryStep step{options.stepName.isEmpty() ? name : options.stepName, options.mergeKey, {}};
     QList<int> changed;
     for (const FieldTable::RowWrite &write : writes) {
         QString &text = record.rows[write.row - 1];
         if (text == write.text)
             continue;
-        // A row written twice in one edit keeps its first before.
-        auto known = std::find_if(step.changes.begin(), step.changes.end(),
-                                  [&write](const RowChange &change) { return change.row == write.row; });
-        if (known == step.changes.end())
-            step.changes.append({write.row, text, write.text});
-        else
-            known->after = write.text;
+        addChange(step.changes, {id, write.row, text, write.text});
         text = write.text;
         if (!changed.contains(write.row))
             changed.append(write.row);
     }
-    if (options.marksDirty || !changed.isEmpty())
-        setDirty();
+    if (m_batchDepth > 0) {
+        // The batch becomes one step when it ends.
+        for (const RowChange &change : step.changes)
+            addChange(m_batch.changes, change);
+        m_batchMarksDirty = m_batchMarksDirty || options.marksDirty;
+    } else {
+        if (options.marksDirty || !changed.isEmpty())
+            setDirty();
+        if (!changed.isEmpty())
+            m_history.add(std::move(step));
+    }
     if (changed.isEmpty())
         return;
-    m_history.add(std::move(step));
     emit rowsChanged(id, changed);
-    emit historyChanged();
+    if (m_batchDepth == 0)
+        emit historyChanged();
+}
+
+void Document::addChange(QList<RowChange> &changes, const RowChange &change)
+{
+    // A row written twice in one step keeps its first before.
+    for (RowChange &known : changes)
+        if (known.record == change.record && known.row == change.row) {
+            known.after = change.after;
+            return;
+        }
+    changes.append(change);
+}
+
+Document::Batch::Batch(Document &document, const QString &name)
+    : m_document(document)
+{
+    if (document.m_batchDepth++ == 0) {
+        document.m_batch = {name, {}, {}};
+        document.m_batchMarksDirty = false;
+    }
+}
+
+Document::Batch::~Batch()
+{
+    Document &document = m_document;
+    if (--document.m_batchDepth > 0)
+        return;
+    HistoryStep step = std::move(document.m_batch);
+    document.m_batch = {};
+    if (document.m_batchMarksDirty || !step.changes.isEmpty())
+        document.setDirty();
+    if (step.changes.isEmpty())
+        return;
+    document.m_history.add(std::move(step));
+    emit document.historyChanged();
+}
+
+void Document::open(int id, qint64 offset, const QByteArray &bytes)
+{
+    if (!m_records.contains(id))
+        fill(m_records[id], offset, bytes);
 }
 
 void Document::markSaved(int id, const QByteArray &bytes)
@@ -183,16 +231,21 @@ void Document::markSavedElsewhere(int id)
 
 void Document::restore(const HistoryStep &step, bool forward)
 {
-    const auto record = m_records.find(step.record);
-    if (record == m_records.end())
-        return;
-    QList<int> changed;
+    // Changes go back in the reverse order they were made.
+    QList<int> records;
+    QHash<int, QList<int>> changed;
     for (qsizetype k = 0; k < step.changes.size(); ++k) {
         const RowChange &change = step.changes.at(forward ? k : step.changes.size() - 1 - k);
+        const auto record = m_records.find(change.record);
+        if (record == m_records.end())
+            continue;
         record->rows[change.row - 1] = forward ? change.after : change.before;
-        changed.append(change.row);
+        if (!records.contains(change.record))
+            records.append(change.record);
+        changed[change.record].append(change.row);
     }
-    emit rowsChanged(step.record, changed);
+    for (int id : records)
+        emit rowsChanged(id, changed.value(id));
     setDirtyFlag(differsFromClean());
     emit historyChanged();
 }
@@ -208,13 +261,13 @@ bool Document::differsFromClean() const
 
 void Document::undo()
 {
-    if (m_history.canUndo())
+    if (m_history.canUndo() && m_batchDepth == 0)
         restore(m_history.undo(), false);
 }
 
 void Document::redo()
 {
-    if (m_history.canRedo())
+    if (m_history.canRedo() && m_batchDepth == 0)
         restore(m_history.redo(), true);
 }
 

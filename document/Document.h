@@ -52,7 +52,12 @@ public:
     // history (the record read back after a save).
     enum class History { Clear, Keep };
     void load(int id, qint64 offset, const QByteArray &bytes, History history = History::Clear);
+    // Adds record id as the bytes found at offset hold it (normalised as a
+    // load does), when it is not open yet; nothing else changes: the other
+    // records, the history and the dirty flag stay.
+    void open(int id, qint64 offset, const QByteArray &bytes);
     bool isOpen(int id) const { return m_records.contains(id); }
+    QList<int> openRecords() const { return m_records.keys(); }
 
     qint64 offset(int id) const;
     // Rows 1..168 as loaded.
@@ -74,6 +79,20 @@ public:
                               const EditOptions &options = {});
     // One row's working text, as the grid's edit box writes it.
     void setRow(int id, int row, const QString &text, const EditOptions &options = {});
+
+    // While a batch lives, every apply() and setRow(), in any records, joins
+    // one undo step named name (a value set in many cells, rows copied in).
+    class Batch
+    {
+    public:
+        Batch(Document &document, const QString &name);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        Document &m_document;
+    };
 
     // The file now holds these bytes at the record's place: the working rows
     // count as unmodified from now on. The history stays and is sealed.
@@ -118,7 +137,9 @@ private:
         std::array<QString, 168> clean; // working texts after the last load or save
     };
 
+    void fill(OpenRecord &record, qint64 offset, const QByteArray &bytes);
     void write(int id, const QList<FieldTable::RowWrite> &writes, const QString &name, const EditOptions &options);
+    static void addChange(QList<RowChange> &changes, const RowChange &change);
     void restore(const HistoryStep &step, bool forward);
     bool differsFromClean() const;
     void setDirtyFlag(bool dirty);
@@ -126,5 +147,8 @@ private:
     FileIdentity m_file;
     QHash<int, OpenRecord> m_records;
     EditHistory m_history;
+    HistoryStep m_batch;        // the step a living batch collects
+    int m_batchDepth = 0;
+    bool m_batchMarksDirty = false;
     bool m_dirty = false;
 };

@@ -6,7 +6,7 @@ namespace {
 void mergeChange(QList<RowChange> &changes, const RowChange &change)
 {
     for (RowChange &known : changes)
-        if (known.row == change.row) {
+        if (known.record == change.record && known.row == change.row) {
             known.after = change.after;
             return;
         }
@@ -31,7 +31,7 @@ void EditHistory::add(HistoryStep step)
 {
     m_steps.resize(m_done);
     const bool merges = m_open && !step.mergeKey.isEmpty() && !m_steps.isEmpty()
-        && m_steps.last().mergeKey == step.mergeKey && m_steps.last().record == step.record;
+        && m_steps.last().mergeKey == step.mergeKey;
     if (merges) {
         for (const RowChange &change : step.changes)
             mergeChange(m_steps.last().changes, change);

@@ -1,12 +1,14 @@
 #pragma once
 // The undo history of a document: each step holds the working texts of the
-// rows of one record it changed, before and after. Steps that carry the same merge
-// key follow one another into one step while the step stays open (typing
-// into one box), until the history is sealed (the focus moved on).
+// rows it changed, before and after, in one record or in several. Steps
+// that carry the same merge key follow one another into one step while the
+// step stays open (typing into one box), until the history is sealed (the
+// focus moved on).
 #include <QList>
 #include <QString>
 
 struct RowChange {
+    int record; // the record whose row changed
     int row;
     QString before;
     QString after;
@@ -15,7 +17,6 @@ struct RowChange {
 struct HistoryStep {
     QString name;     // what the user did: "Max speed", "Fighter", "row 75"
     QString mergeKey; // empty: never merges
-    int record = 0;   // the record whose rows changed
     QList<RowChange> changes;
 };
 

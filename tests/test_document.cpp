@@ -140,8 +140,23 @@ private slots:
         QCOMPARE(document.decode(0, speed), QString("400"));
         QVERIFY(document.isDirty());
 
+        // A batch over both records is one step; records opened for it change nothing else.
+        document.open(2, 436, records[2]);
+        {
+            const Document::Batch batch(document, "Max speed");
+            for (int id : {0, 1, 2})
+                document.apply(id, speed, "12345");
+        }
+        QCOMPARE(document.undoName(), QString("Max speed"));
+        document.undo();
+        QCOMPARE(document.decode(0, speed), QString("400"));
+        QCOMPARE(document.bytesToSave(2).bytes, records[2].left(Record::kKnownLength));
+        document.redo();
+        QCOMPARE(document.decode(1, speed), QString("12345"));
+
         // A save makes the working rows the unmodified state; the history stays.
-        document.markSaved(0, document.bytesToSave(0).bytes);
+        for (int id : {0, 1, 2})
+            document.markSaved(id, document.bytesToSave(id).bytes);
         QVERIFY(!document.isDirty());
         document.undo();
         QVERIFY(document.isDirty());
