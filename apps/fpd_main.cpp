@@ -3,6 +3,7 @@
 #include "apps/CommandLine.h"
 #include "apps/KestrixWindow.h"
 #include "apps/ScreenFit.h"
+#include "Version.h"
 
 #include <csignal>
 #include <QApplication>

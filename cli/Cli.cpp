@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 
 #include "record/FieldTable.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 
@@ -76,7 +77,7 @@ int run(const QStringList &arguments, Io &io)
         return name.isEmpty() ? Usage : Ok;
     }
     if (name == u"--version") {
-        io.print(QStringLiteral("kestrix %1").arg(QLatin1String(kVersion)));
+        io.print(QStringLiteral("kestrix %1").arg(QLatin1String(KESTRIX_VERSION)));
         return Ok;
     }
     if (name == u"--fields") { // for scripts and the shell completion

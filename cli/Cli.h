@@ -7,8 +7,6 @@
 
 namespace Cli {
 
-constexpr const char *kVersion = "1.0.0";
-
 // arguments without the program name.
 int run(const QStringList &arguments, Io &io);
 

@@ -3,11 +3,6 @@
 # (cpack -G DEB).
 include(GNUInstallDirs)
 
-# The programs report the version the package carries.
-foreach(program KestrixFPD Kestrix2010Z3)
-  target_compile_definitions(${program} PRIVATE KESTRIX_VERSION="${PROJECT_VERSION}")
-endforeach()
-
 set(KESTRIX_DESKTOP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/apps/desktop)
 set(KESTRIX_APP_IDS io.github.kestrix.KestrixFPD io.github.kestrix.Kestrix2010Z3)
 
