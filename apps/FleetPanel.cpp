@@ -9,12 +9,18 @@
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 FleetPanel::FleetPanel(EditSession &session, const RecordEditors &editors, QWidget *window)
     : QObject(window)
@@ -39,6 +45,14 @@ bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
 {
     m_session.clearDirty();
     m_path = fleetFile.isEmpty() ? FleetFile::findIn(folder) : fleetFile;
+    if (m_path.isEmpty() && ::access(QFile::encodeName(folder.absolutePath()).constData(), R_OK | X_OK) != 0) {
+        // An unreadable folder hides its planes.dat: say why, not that there is none.
+        QMessageBox::critical(m_window, QStringLiteral("KestrixFPD"),
+                              QStringLiteral("The folder\n%1\ncannot be read: %2.")
+                                  .arg(QDir::toNativeSeparators(folder.absolutePath()),
+                                       QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
     if (m_path.isEmpty()) {
         QMessageBox::critical(m_window, QStringLiteral("KestrixFPD"),
                               QStringLiteral("There is no planes.dat in the folder\n%1\n\n"
@@ -53,15 +67,28 @@ bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
         QMessageBox::critical(m_window, QStringLiteral("KestrixFPD"), error);
         return false;
     }
+    const QString name = QFileInfo(m_path).fileName();
+    // A picture or any other file read as a fleet would list garbage and
+    // save a changed header: asked before any window shows.
+    if (index->codes.size() * qint64(2) < index->promised) {
+        const auto answer = QMessageBox::question(
+            m_window, QStringLiteral("KestrixFPD"),
+            QStringLiteral("%1 does not look like a fleet file: it promises %2 aircraft, but only %3 lie in it. "
+                           "Open it anyway?").arg(name).arg(index->promised).arg(index->codes.size()),
+            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer != QMessageBox::Ok)
+            return false;
+    } else if (index->codes.size() < index->promised) {
+        QMessageBox::warning(m_window, QStringLiteral("KestrixFPD"),
+                             QStringLiteral("%3 promises %1 aircraft, but only %2 of them lie whole "
+                                            "inside the file.\n%2 of %1 aircraft are listed.")
+                                 .arg(index->promised)
+                                 .arg(index->codes.size())
+                                 .arg(name));
+    }
     m_label18->setCaption(QString::number(index->promised));
     m_codes = index->codes;
     setListTexts(m_list1, m_codes);
-    if (m_codes.size() < index->promised)
-        QMessageBox::warning(m_window, QStringLiteral("KestrixFPD"),
-                             QStringLiteral("planes.dat promises %1 aircraft, but only %2 of them lie whole "
-                                            "inside the file.\n%2 of %1 aircraft are listed.")
-                                 .arg(index->promised)
-                                 .arg(m_codes.size()));
     return true;
 }
 
@@ -129,7 +156,8 @@ void FleetPanel::loadChosenRecord()
 
 bool FleetPanel::save(const QString &keptNote)
 {
-    if (!SaveOpenRecord(m_window, QStringLiteral("Save planes.dat"), m_path, m_session, keptNote))
+    if (!SaveOpenRecord(m_window, QStringLiteral("Save planes.dat"), m_path, m_session, keptNote,
+                        [this] { reloadRecord(); }))
         return false;
     m_session.clearDirty();
     // The view ends showing the file as written: the open record, whatever
@@ -137,4 +165,12 @@ bool FleetPanel::save(const QString &keptNote)
     if (m_loadedIndex >= 0)
         loadRecord(m_loadedIndex, RecordView::History::Keep);
     return true;
+}
+
+void FleetPanel::reloadRecord()
+{
+    if (m_loadedIndex < 0)
+        return;
+    m_session.clearDirty();
+    loadRecord(m_loadedIndex, RecordView::History::Clear);
 }

@@ -1,5 +1,7 @@
 #include "apps/SavePrompt.h"
 
+#include "apps/ConflictPrompt.h"
+
 #include "document/EditSession.h"
 #include "document/GridBytes.h"
 #include "record/RecordLayout.h"
@@ -41,22 +43,42 @@ bool SaveWithBackup(QWidget *parent, const QString &title,
     }
     if (outcome.saved())
         return true;
-    QMessageBox::warning(parent, title, outcome.message + u'\n' + keptNote);
+    if (!outcome.message.isEmpty())
+        QMessageBox::warning(parent, title, outcome.message + u'\n' + keptNote);
     return false;
 }
 
 bool SaveOpenRecord(QWidget *parent, const QString &title, const QString &path, EditSession &session,
-                    const QString &keptNote)
+                    const QString &keptNote, const std::function<void()> &reload)
 {
     const GridBytes record = collectGridBytes(session.grid(), Record::kFirstRow, Record::kLastRow);
     if (!record.ok()) {
         QMessageBox::warning(parent, title, record.error + u'\n' + keptNote);
         return false;
     }
+    // The bytes as loaded: another program's change to them is never written over blind.
+    QByteArray expected = session.fileBytes();
+    bool reloadWanted = false;
     const bool saved = SaveWithBackup(parent, title, [&](RecordSave::Backup backup) {
-        return RecordSave::saveInPlace(path, record.offset, record.bytes, backup);
+        using Status = RecordSave::Outcome::Status;
+        const RecordSave::Outcome outcome = RecordSave::saveInPlace(path, record.offset, record.bytes, backup, expected);
+        if (outcome.status != Status::Conflict)
+            return outcome;
+        switch (AskAboutChangedFile(parent, title, path)) {
+        case ConflictAnswer::Overwrite:
+            expected.clear();
+            return RecordSave::saveInPlace(path, record.offset, record.bytes, backup);
+        case ConflictAnswer::Reload:
+            reloadWanted = true;
+            break;
+        case ConflictAnswer::Cancel:
+            break;
+        }
+        return RecordSave::Outcome(Status::Conflict, QString()); // answered: nothing more to say
     }, keptNote);
     if (saved)
         session.markSaved(record.bytes);
+    else if (reloadWanted && reload)
+        reload();
     return saved;
 }

@@ -186,7 +186,8 @@ bool SinglePanel::saveInPlace(const QString &keptNote)
                                  + keptNote);
         return false;
     }
-    if (!SaveOpenRecord(m_window, QStringLiteral("Save existing"), path, m_session, keptNote))
+    if (!SaveOpenRecord(m_window, QStringLiteral("Save existing"), path, m_session, keptNote,
+                        [this] { reloadRecord(); }))
         return false;
     m_session.markClean(EditSession::History::Keep);
     return true;
@@ -232,4 +233,14 @@ void SinglePanel::saveAsNewFile()
     if (!saved)
         return;
     m_session.markClean(EditSession::History::Keep);
+    emit savedAs(path);
+}
+
+void SinglePanel::reloadRecord()
+{
+    const QString path = m_label19->caption();
+    if (path.isEmpty())
+        return;
+    m_session.clearDirty();
+    openPath(path);
 }

@@ -3,6 +3,7 @@
 #include "document/EditSession.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -21,6 +22,13 @@ StatusLine::StatusLine(QMainWindow *window, EditSession &session)
 void StatusLine::setFile(const QString &path)
 {
     m_path = path;
+    m_savedAs.clear();
+    refresh();
+}
+
+void StatusLine::setSavedAs(const QString &path)
+{
+    m_savedAs = path;
     refresh();
 }
 
@@ -28,6 +36,14 @@ void StatusLine::refresh()
 {
     if (m_path.isEmpty()) {
         m_label->setText(QStringLiteral("No file open"));
+        return;
+    }
+    // An edit after the save, or a save into the open file, ends the note.
+    if (m_session.isDirty() || m_session.rowsDifferingFromFile() == 0)
+        m_savedAs.clear();
+    if (!m_savedAs.isEmpty()) {
+        m_label->setText(QStringLiteral("%1 — edits saved to %2; %1 differs from them")
+                             .arg(QDir::toNativeSeparators(m_path), QFileInfo(m_savedAs).fileName()));
         return;
     }
     m_label->setText(QDir::toNativeSeparators(m_path)

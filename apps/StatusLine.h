@@ -15,6 +15,9 @@ public:
     StatusLine(QMainWindow *window, EditSession &session);
 
     void setFile(const QString &path);
+    // The record was just saved under another name: the line says where,
+    // while the open file differs from what was saved.
+    void setSavedAs(const QString &path);
 
 private:
     void refresh();
@@ -22,4 +25,5 @@ private:
     EditSession &m_session;
     QLabel *m_label;
     QString m_path;
+    QString m_savedAs;
 };

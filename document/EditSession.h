@@ -45,6 +45,9 @@ public:
     void markClean(History history);
     // The file now holds these bytes (rows 1..168) at the record's place.
     void markSaved(const QByteArray &bytes);
+    // Rows 1..168 as the file held them at the last load or save: what a
+    // save expects to find there before it writes.
+    const QByteArray &fileBytes() const { return m_fileBytes; }
     // Rows whose working byte differs from the file as last read or written.
     int rowsDifferingFromFile() const;
 
