@@ -66,8 +66,13 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
         connect(fileName, &CaptionLabel::captionChanged, m_status, &StatusLine::setFile);
         connect(fileName, &CaptionLabel::captionChanged, m_watch, &FileWatch::setFile);
     }
-    if (m_single)
+    // Another record (or file) loaded: the notice is about that one now.
+    if (m_fleet)
+        connect(m_fleet, &FleetPanel::recordLoaded, m_watch, &FileWatch::check);
+    if (m_single) {
+        connect(m_single, &SinglePanel::recordLoaded, m_watch, &FileWatch::check);
         connect(m_single, &SinglePanel::savedAs, m_status, &StatusLine::setSavedAs);
+    }
     markChangedEditors();
     ScreenFit::makeScrollable(this);
     resize(1280, 800); // until the program fits it to its screen

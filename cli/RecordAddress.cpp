@@ -142,7 +142,8 @@ std::optional<RecordRef> resolveRecord(const QString &argument, QString *error)
     const QString file = shown(address.path);
     RecordRef ref{address.path, SinglePlaneFile::kRecordPosition, argument, {}};
     if (!address.selector.isEmpty()) {
-        if (!shape->agrees) {
+        // Any record `list` lists can be named, in a short fleet too.
+        if (!shape->agrees && !shape->looksLikeFleet()) {
             *error = QStringLiteral("\"%1\" is not a fleet file: its header promises %2 aircraft, which %3 bytes "
                                     "do not hold; name a single-plane file without \":%4\".")
                          .arg(file).arg(shape->promised).arg(shape->size).arg(address.selector);
