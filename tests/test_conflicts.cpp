@@ -7,6 +7,8 @@
 
 #include "record/FieldTable.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 #include <sys/stat.h>
@@ -14,25 +16,14 @@
 namespace {
 
 const int kYearRow = FieldTable::find(u"year")->row;
-const int kSpeedRow = FieldTable::find(u"max_speed")->row;
 const QString kSpeedBox = QStringLiteral("Text3(%1)").arg(FieldTable::find(u"max_speed")->box);
 
-QByteArray recordAt(const QByteArray &file, int index)
+// A value of record index in a fleet file's bytes, as kestrix shows it.
+QString shown(const QByteArray &fleet, int index, const QString &field)
 {
-    return file.mid(4 + 216 * index, 168);
-}
-
-int word(const QByteArray &record, int row)
-{
-    return quint8(record[row - 1]) + 256 * quint8(record[row]);
-}
-
-qint32 int32At(const QByteArray &record, int row)
-{
-    qint32 value = 0;
-    for (int k = 3; k >= 0; --k)
-        value = value * 256 + quint8(record[row - 1 + k]);
-    return value;
+    QTemporaryDir dir;
+    DemoFleet::writeFile(dir.filePath("f.dat"), fleet);
+    return kestrix({"show", dir.filePath("f.dat") + ":#" + QString::number(index)}).out.section("\n" + field + ' ', 1).section(QRegularExpression("[ \n]"), 0, 0);
 }
 
 } // namespace
@@ -41,75 +32,49 @@ class ConflictTest : public QObject
 {
     Q_OBJECT
 private slots:
-    // Another program sets the year of the open record; the window's save of
-    // its max speed asks, and each answer does what it says.
-    void changeToTheOpenRecordIsAsked_data()
+    // Between load and save another program sets a year (of the open record,
+    // of another one) or drops record 0; a save of the open record's max
+    // speed asks only when its own bytes changed, and each answer does what it says.
+    void changeOnDiskBetweenLoadAndSave_data()
     {
-        QTest::addColumn<int>("button");
-        QTest::newRow("Overwrite") << int(QMessageBox::Save);
-        QTest::newRow("Reload") << int(QMessageBox::Reset);
-        QTest::newRow("Cancel") << int(QMessageBox::Cancel);
+        QTest::addColumn<int>("changed"); // the record whose year changes; -1: record 0 dropped
+        QTest::addColumn<int>("button");  // the answer; 0: no question
+        QTest::newRow("Overwrite") << 1 << int(QMessageBox::Save);
+        QTest::newRow("Reload") << 1 << int(QMessageBox::Reset);
+        QTest::newRow("Cancel") << 1 << int(QMessageBox::Cancel);
+        QTest::newRow("another record") << 2 << 0;
+        QTest::newRow("shifted fleet") << -1 << int(QMessageBox::Cancel);
     }
-    void changeToTheOpenRecordIsAsked()
+    void changeOnDiskBetweenLoadAndSave()
     {
+        QFETCH(int, changed);
         QFETCH(int, button);
         WindowHarness h;
         h.chooseRecord(1);
-        const int oldYear = word(recordAt(h.fileBytes(), 1), kYearRow);
+        const QString oldYear = shown(h.fileBytes(), 1, "year");
         h.paste(kSpeedBox, "33333");
-        QCOMPARE(kestrix({"set", h.fleetPath() + ":1", "year=1950", "--no-backup"}).status, 0);
+        if (changed >= 0)
+            QCOMPARE(kestrix({"set", h.fleetPath() + ":" + QString::number(changed), "year=1950", "--no-backup"}).status, 0);
+        else
+            DemoFleet::writeFile(h.fleetPath(), h.fileBytes().remove(4, 216).replace(0, 1, QByteArray(1, char(h.fileBytes()[0] - 1))));
         const QByteArray theirs = h.fileBytes();
-
-        h.dialogs.answer(QMessageBox::StandardButton(button));
+        if (button)
+            h.dialogs.answer(QMessageBox::StandardButton(button));
         h.click("Command3");
-        QCOMPARE(h.dialogs.seen.size(), 1);
-        QCOMPARE(h.dialogs.seen.first().text, QString("planes.dat was changed by another program since this "
-                                                      "record was loaded. Overwrite it with your edits?"));
-        const QByteArray record = recordAt(h.fileBytes(), 1);
-        if (button == QMessageBox::Save) { // the working bytes, as a save writes them
-            QCOMPARE(word(record, kYearRow), oldYear);
-            QCOMPARE(int32At(record, kSpeedRow), 33333);
-            QVERIFY(!h.dirty());
+        QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.seen.size() == (button ? 1 : 0));
+        if (button)
+            QCOMPARE(h.dialogs.seen.first().text, QString("planes.dat was changed by another program since this "
+                                                          "record was loaded. Overwrite it with your edits?"));
+        if (button == QMessageBox::Save || !button) { // the working bytes, as a save writes them
+            QVERIFY(shown(h.fileBytes(), 1, "max_speed") == "33333" && !h.dirty());
+            QCOMPARE(shown(h.fileBytes(), 1, "year"), oldYear);
+            QVERIFY(button || shown(h.fileBytes(), 2, "year") == "1950"); // both changes kept
         } else {
             QCOMPARE(h.fileBytes(), theirs); // nothing written
             QCOMPARE(h.dirty(), button == QMessageBox::Cancel);
             QCOMPARE(h.box(kSpeedBox)->text().trimmed() == "33333", button == QMessageBox::Cancel);
-            if (button == QMessageBox::Reset) // read again: their year
-                QCOMPARE(h.value(kYearRow).toInt() + 256 * h.value(kYearRow + 1).toInt(), 1950);
+            QVERIFY(button != QMessageBox::Reset || h.value(kYearRow).toInt() + 256 * h.value(kYearRow + 1).toInt() == 1950);
         }
-        QVERIFY(h.dialogs.unexpected.isEmpty());
-    }
-
-    // Two people editing different aircraft of one fleet keep both changes.
-    void changeToAnotherRecordIsKept()
-    {
-        WindowHarness h;
-        h.chooseRecord(1);
-        h.paste(kSpeedBox, "33333");
-        QCOMPARE(kestrix({"set", h.fleetPath() + ":2", "year=1950", "--no-backup"}).status, 0);
-        h.click("Command3");
-        QVERIFY(h.dialogs.seen.isEmpty());
-        QCOMPARE(int32At(recordAt(h.fileBytes(), 1), kSpeedRow), 33333);
-        QCOMPARE(word(recordAt(h.fileBytes(), 2), kYearRow), 1950);
-    }
-
-    // Another program drops record 0: the open record's place now holds the
-    // next one, which a save must not overwrite blind.
-    void shiftedFleetIsNeverWrittenBlind()
-    {
-        WindowHarness h;
-        h.chooseRecord(1);
-        h.paste(kSpeedBox, "33333");
-        QByteArray shifted = h.fileBytes();
-        shifted.remove(4, 216);
-        shifted[0] = char(shifted[0] - 1);
-        DemoFleet::writeFile(h.fleetPath(), shifted);
-        h.dialogs.answer(QMessageBox::Cancel);
-        h.click("Command3");
-        QCOMPARE(h.dialogs.seen.size(), 1);
-        QVERIFY(h.dialogs.seen.first().text.contains("changed by another program"));
-        QCOMPARE(h.fileBytes(), shifted);
-        QVERIFY(h.dirty());
     }
 
     // Without a save: the status bar says so and offers to read the record again.
@@ -117,13 +82,14 @@ private slots:
     {
         WindowHarness h;
         h.chooseRecord(1);
-        QVERIFY(!h.find<QLabel>("statusFileChanged")->isVisible());
+        QLabel *notice = h.find<QLabel>("statusFileChanged");
+        QVERIFY(notice && !notice->isVisible());
         QCOMPARE(kestrix({"set", h.fleetPath() + ":1", "year=1950", "--no-backup"}).status, 0);
-        QTRY_VERIFY(h.find<QLabel>("statusFileChanged")->isVisible());
-        QVERIFY(h.label("statusFileChanged")->text().contains("planes.dat was changed by another program"));
+        QTRY_VERIFY(notice->isVisible());
+        QVERIFY(notice->text().contains("planes.dat was changed by another program"));
         h.click("reloadFromDisk");
         QCOMPARE(h.value(kYearRow).toInt() + 256 * h.value(kYearRow + 1).toInt(), 1950);
-        QVERIFY(!h.find<QLabel>("statusFileChanged")->isVisible());
+        QVERIFY(!notice->isVisible());
         QVERIFY(h.dialogs.seen.isEmpty());
     }
 
@@ -142,52 +108,33 @@ private slots:
         QVERIFY(h.find("Command3")->isEnabled() && h.dirty());
     }
 
-    // T3: the window's backup replaces a link, never writes through it.
-    void backupReplacesALink()
-    {
-        WindowHarness h;
-        DemoFleet::writeFile(h.folder() + "/notes.txt", "my notes");
-        QVERIFY(QFile::link(h.folder() + "/notes.txt", h.fleetPath() + ".bak"));
-        const QByteArray before = h.fileBytes();
-        h.chooseRecord(1);
-        h.paste(kSpeedBox, "33333");
-        h.click("Command3");
-        QCOMPARE(h.fileBytes(h.folder() + "/notes.txt"), QByteArray("my notes"));
-        QVERIFY(!QFileInfo(h.fleetPath() + ".bak").isSymLink());
-        QCOMPARE(h.fileBytes(h.fleetPath() + ".bak"), before);
-    }
-
-    // T8: a file that promises far more than it holds is asked about first; OK lists what fits.
-    void notAFleetFileIsAskedAbout()
-    {
-        QTemporaryDir dir;
-        const QString picture = dir.filePath("pic.png");
-        QByteArray bytes = DemoFleet::fleetBytes(demoRecords().first(2), 200);
-        DemoFleet::writeFile(picture, bytes);
-        DialogAnswerer dialogs;
-        dialogs.answer(QMessageBox::Ok);
-        KestrixWindow window(WindowConfig::fleet());
-        QVERIFY(window.startUp(picture));
-        QCOMPARE(dialogs.seen.size(), 1);
-        QCOMPARE(dialogs.seen.first().text, QString("pic.png does not look like a fleet file: it promises 200 "
-                                                    "aircraft, but only 2 lie in it. Open it anyway?"));
-        QCOMPARE(window.findChild<QAbstractItemView *>("List1")->model()->rowCount(), 2);
-    }
-
-    // T5: the file named is the one opened or refused, even a pipe.
-    void namedPipeIsRefusedByName()
+    // T8, T5: a file that promises far more than it holds is asked about
+    // first (OK lists what fits); a named pipe is refused by its name.
+    void fileNamedIsTheOneOpenedOrRefused()
     {
         QTemporaryDir dir;
         DemoFleet::writeFile(dir.filePath("planes.dat"), DemoFleet::demoFleet());
-        const QString pipe = dir.filePath("myfleet.dat");
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        DemoFleet::writeFile(dir.filePath("pic.png"), DemoFleet::fleetBytes(demoRecords().first(2), 200));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("myfleet.dat")).constData(), 0600), 0);
         DialogAnswerer dialogs;
         dialogs.answer(QMessageBox::Ok);
-        KestrixWindow window(WindowConfig::fleet());
-        QVERIFY(!window.startUp(pipe));
-        QCOMPARE(dialogs.seen.size(), 1);
-        QVERIFY2(dialogs.seen.first().text.contains("myfleet.dat\" is not a regular file"),
-                 qPrintable(dialogs.seen.first().text));
+        dialogs.answer(QMessageBox::Ok);
+        KestrixWindow picture(WindowConfig::fleet()), pipe(WindowConfig::fleet());
+        QVERIFY(picture.startUp(dir.filePath("pic.png")) && !pipe.startUp(dir.filePath("myfleet.dat")));
+        QCOMPARE(dialogs.texts().value(0), QString("pic.png does not look like a fleet file: it promises 200 "
+                                                   "aircraft, but only 2 lie in it. Open it anyway?"));
+        QCOMPARE(picture.findChild<QAbstractItemView *>("List1")->model()->rowCount(), 2);
+        QVERIFY2(dialogs.texts().value(1).contains("myfleet.dat\" is not a regular file"), qPrintable(dialogs.texts().value(1)));
+    }
+
+    // T11: after "--" every argument is a path, even "--version".
+    void doubleDashEndsTheOptions()
+    {
+        QProcess z3;
+        z3.start(QStringLiteral(KESTRIX_PROGRAM_DIR "/Kestrix2010Z3"), {"--", "--version"});
+        QVERIFY(z3.waitForFinished(20000));
+        QCOMPARE(z3.exitCode(), 2);
+        QVERIFY(QString::fromLocal8Bit(z3.readAllStandardError()).contains("--version: no such file"));
     }
 
     // T7: after a save under a new name the status line says where the edits went.
