@@ -10,6 +10,8 @@ bool CommandLine::asksOnlyForInformation(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
+        if (argument == "--") // what follows is a path, even "--version"
+            return false;
         for (const char *option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
             if (argument == option)
                 return true;

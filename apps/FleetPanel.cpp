@@ -9,12 +9,18 @@
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 FleetPanel::FleetPanel(ShownRecord &record, const RecordEditors &editors, QWidget *window)
     : QObject(window)
@@ -40,6 +46,14 @@ bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
 {
     m_document.clearDirty();
     m_path = fleetFile.isEmpty() ? FleetFile::findIn(folder) : fleetFile;
+    if (m_path.isEmpty() && ::access(QFile::encodeName(folder.absolutePath()).constData(), R_OK | X_OK) != 0) {
+        // An unreadable folder hides its planes.dat: say why, not that there is none.
+        QMessageBox::critical(m_window, QStringLiteral("KestrixFPD"),
+                              QStringLiteral("The folder\n%1\ncannot be read: %2.")
+                                  .arg(QDir::toNativeSeparators(folder.absolutePath()),
+                                       QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
     if (m_path.isEmpty()) {
         QMessageBox::critical(m_window, QStringLiteral("KestrixFPD"),
                               QStringLiteral("There is no planes.dat in the folder\n%1\n\n"
@@ -55,15 +69,28 @@ bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
         return false;
     }
     m_document.setFile(m_path);
+    const QString name = QFileInfo(m_path).fileName();
+    // A picture or any other file read as a fleet would list garbage and
+    // save a changed header: asked before any window shows.
+    if (index->codes.size() * qint64(2) < index->promised) {
+        const auto answer = QMessageBox::question(
+            m_window, QStringLiteral("KestrixFPD"),
+            QStringLiteral("%1 does not look like a fleet file: it promises %2 aircraft, but only %3 lie in it. "
+                           "Open it anyway?").arg(name).arg(index->promised).arg(index->codes.size()),
+            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer != QMessageBox::Ok)
+            return false;
+    } else if (index->codes.size() < index->promised) {
+        QMessageBox::warning(m_window, QStringLiteral("KestrixFPD"),
+                             QStringLiteral("%3 promises %1 aircraft, but only %2 of them lie whole "
+                                            "inside the file.\n%2 of %1 aircraft are listed.")
+                                 .arg(index->promised)
+                                 .arg(index->codes.size())
+                                 .arg(name));
+    }
     m_label18->setCaption(QString::number(index->promised));
     m_codes = index->codes;
     setListTexts(m_list1, m_codes);
-    if (m_codes.size() < index->promised)
-        QMessageBox::warning(m_window, QStringLiteral("KestrixFPD"),
-                             QStringLiteral("planes.dat promises %1 aircraft, but only %2 of them lie whole "
-                                            "inside the file.\n%2 of %1 aircraft are listed.")
-                                 .arg(index->promised)
-                                 .arg(m_codes.size()));
     return true;
 }
 
@@ -131,7 +158,8 @@ void FleetPanel::loadChosenRecord()
 
 bool FleetPanel::save(const QString &keptNote)
 {
-    if (!SaveOpenRecord(m_window, QStringLiteral("Save planes.dat"), m_path, m_document, m_record.id(), keptNote))
+    if (!SaveOpenRecord(m_window, QStringLiteral("Save planes.dat"), m_path, m_document, m_record.id(), keptNote,
+                        [this] { reloadRecord(); }))
         return false;
     m_document.clearDirty();
     // The view ends showing the file as written: the open record, whatever
@@ -139,4 +167,12 @@ bool FleetPanel::save(const QString &keptNote)
     if (m_loadedIndex >= 0)
         loadRecord(m_loadedIndex, Document::History::Keep);
     return true;
+}
+
+void FleetPanel::reloadRecord()
+{
+    if (m_loadedIndex < 0)
+        return;
+    m_document.clearDirty();
+    loadRecord(m_loadedIndex, Document::History::Clear);
 }

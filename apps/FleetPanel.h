@@ -36,6 +36,9 @@ public:
     // loads the chosen record again. Reports a failure and returns false.
     bool save(const QString &keptNote = kEditsKept);
 
+    // Drops the edits and reads the open record again from the file.
+    void reloadRecord();
+
     // The codes as listed at start-up, and the list index of the record in the grid (-1: none).
     const QStringList &codes() const { return m_codes; }
     int loadedIndex() const { return m_loadedIndex; }

@@ -1,5 +1,6 @@
 #include "apps/KestrixWindow.h"
 
+#include "apps/FileWatch.h"
 #include "apps/MainMenu.h"
 #include "apps/ScreenFit.h"
 #include "apps/StatusLine.h"
@@ -54,9 +55,24 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
     TabOrder::followLayout(centralWidget());
     MainMenu::build(this, config);
     buildUndo();
-    m_status = new StatusLine(this, m_document);
-    if (auto *fileName = findChild<CaptionLabel *>(QStringLiteral("Label19")))
+    m_status = new StatusLine(this, m_shown);
+    m_watch = new FileWatch(this, m_shown, [this] {
+        if (m_fleet)
+            m_fleet->reloadRecord();
+        else
+            m_single->reloadRecord();
+    });
+    if (auto *fileName = findChild<CaptionLabel *>(QStringLiteral("Label19"))) {
         connect(fileName, &CaptionLabel::captionChanged, m_status, &StatusLine::setFile);
+        connect(fileName, &CaptionLabel::captionChanged, m_watch, &FileWatch::setFile);
+    }
+    // Another record (or file) loaded: the notice is about that one now.
+    if (m_fleet)
+        connect(m_fleet, &FleetPanel::recordLoaded, m_watch, &FileWatch::check);
+    if (m_single) {
+        connect(m_single, &SinglePanel::recordLoaded, m_watch, &FileWatch::check);
+        connect(m_single, &SinglePanel::savedAs, m_status, &StatusLine::setSavedAs);
+    }
     markChangedEditors();
     ScreenFit::makeScrollable(this);
     resize(1280, 800); // until the program fits it to its screen
@@ -261,10 +277,12 @@ bool KestrixWindow::startUp(const QString &path)
     if (m_fleet) {
         const QFileInfo given(path);
         const QDir folder = path.isEmpty() ? QDir::current() : given.isDir() ? QDir(path) : given.absoluteDir();
-        if (!m_fleet->startUp(folder, given.isFile() ? given.absoluteFilePath() : QString()))
+        // A named file is the one opened or refused, even a pipe or a device.
+        if (!m_fleet->startUp(folder, path.isEmpty() || given.isDir() ? QString() : given.absoluteFilePath()))
             return false;
         m_script->setUp(m_fleet->codes(), folder);
         m_status->setFile(m_fleet->path());
+        m_watch->setFile(m_fleet->path());
         return true;
     }
     m_single->startUp();

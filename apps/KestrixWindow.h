@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 class ChangeMarks;
+class FileWatch;
 class FleetPanel;
 class UndoActions;
 class ScriptMaker;
@@ -53,4 +54,5 @@ private:
     UndoActions *m_undo = nullptr;
     ChangeMarks *m_marks = nullptr;
     StatusLine *m_status = nullptr;
+    FileWatch *m_watch = nullptr;
 };

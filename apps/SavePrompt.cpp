@@ -1,5 +1,7 @@
 #include "apps/SavePrompt.h"
 
+#include "apps/ConflictPrompt.h"
+
 #include "document/Document.h"
 
 #include <QMessageBox>
@@ -39,22 +41,42 @@ bool SaveWithBackup(QWidget *parent, const QString &title,
     }
     if (outcome.saved())
         return true;
-    QMessageBox::warning(parent, title, outcome.message + u'\n' + keptNote);
+    if (!outcome.message.isEmpty())
+        QMessageBox::warning(parent, title, outcome.message + u'\n' + keptNote);
     return false;
 }
 
 bool SaveOpenRecord(QWidget *parent, const QString &title, const QString &path, Document &document, int id,
-                    const QString &keptNote)
+                    const QString &keptNote, const std::function<void()> &reload)
 {
     const RecordBytes record = document.bytesToSave(id);
     if (!record.ok()) {
         QMessageBox::warning(parent, title, record.error + u'\n' + keptNote);
         return false;
     }
+    // The bytes as loaded: another program's change to them is never written over blind.
+    QByteArray expected = document.fileBytes(id);
+    bool reloadWanted = false;
     const bool saved = SaveWithBackup(parent, title, [&](RecordSave::Backup backup) {
-        return RecordSave::saveInPlace(path, record.offset, record.bytes, backup);
+        using Status = RecordSave::Outcome::Status;
+        const RecordSave::Outcome outcome = RecordSave::saveInPlace(path, record.offset, record.bytes, backup, expected);
+        if (outcome.status != Status::Conflict)
+            return outcome;
+        switch (AskAboutChangedFile(parent, title, path)) {
+        case ConflictAnswer::Overwrite:
+            expected.clear();
+            return RecordSave::saveInPlace(path, record.offset, record.bytes, backup);
+        case ConflictAnswer::Reload:
+            reloadWanted = true;
+            break;
+        case ConflictAnswer::Cancel:
+            break;
+        }
+        return RecordSave::Outcome(Status::Conflict, QString()); // answered: nothing more to say
     }, keptNote);
     if (saved)
         document.markSaved(id, record.bytes);
+    else if (reloadWanted && reload)
+        reload();
     return saved;
 }

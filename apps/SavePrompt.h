@@ -28,14 +28,16 @@ SaveAnswer AskSaveChanges(QWidget *parent, Document &document, const std::functi
 
 // Saves rows 1..168 of record id into the file at path, in place, and marks
 // them saved: every row converted first, then the backup and the write.
-// Refusals and failures are reported under title, closed by keptNote.
+// Refusals and failures are reported under title, closed by keptNote. When
+// the bytes there are no longer those loaded, asks whether to overwrite
+// them; the answer Reload runs reload (nothing is saved).
 bool SaveOpenRecord(QWidget *parent, const QString &title, const QString &path, Document &document, int id,
-                    const QString &keptNote = kEditsKept);
+                    const QString &keptNote, const std::function<void()> &reload);
 
 // Runs a save through the one save path. When the backup cannot be
 // written, asks whether to save without one; Cancel writes nothing. A
-// failure is reported under title, closed by keptNote. True when the
-// record was saved.
+// failure is reported under title, closed by keptNote (an outcome without
+// a message has been answered already). True when the record was saved.
 bool SaveWithBackup(QWidget *parent, const QString &title,
                     const std::function<RecordSave::Outcome(RecordSave::Backup)> &save,
                     const QString &keptNote = kEditsKept);

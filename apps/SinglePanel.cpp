@@ -189,7 +189,8 @@ bool SinglePanel::saveInPlace(const QString &keptNote)
                                  + keptNote);
         return false;
     }
-    return SaveOpenRecord(m_window, QStringLiteral("Save existing"), path, m_document, kRecordId, keptNote);
+    return SaveOpenRecord(m_window, QStringLiteral("Save existing"), path, m_document, kRecordId, keptNote,
+                          [this] { reloadRecord(); });
 }
 
 void SinglePanel::saveAsNewFile()
@@ -229,6 +230,17 @@ void SinglePanel::saveAsNewFile()
     const bool saved = SaveWithBackup(m_window, title, [&](RecordSave::Backup backup) {
         return RecordSave::saveFromStart(path, bytes, backup);
     });
-    if (saved)
-        m_document.markSavedElsewhere(kRecordId);
+    if (!saved)
+        return;
+    m_document.markSavedElsewhere(kRecordId);
+    emit savedAs(path);
+}
+
+void SinglePanel::reloadRecord()
+{
+    const QString path = m_label19->caption();
+    if (path.isEmpty())
+        return;
+    m_document.clearDirty();
+    openPath(path);
 }

@@ -32,8 +32,13 @@ public:
     // and returns false when nothing was saved.
     bool saveInPlace(const QString &keptNote = kEditsKept);
 
+    // Drops the edits and reads the open file again.
+    void reloadRecord();
+
 signals:
     void recordLoaded();
+    // The record was saved under a new name; the open file stays the one open.
+    void savedAs(const QString &path);
 
 private:
     QFileDialog *dialog();

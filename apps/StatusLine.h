@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-class Document;
+class ShownRecord;
 class QLabel;
 class QMainWindow;
 
@@ -12,14 +12,18 @@ class StatusLine : public QObject
 {
     Q_OBJECT
 public:
-    StatusLine(QMainWindow *window, Document &document);
+    StatusLine(QMainWindow *window, const ShownRecord &record);
 
     void setFile(const QString &path);
+    // The record was just saved under another name: the line says where,
+    // while the open file differs from what was saved.
+    void setSavedAs(const QString &path);
 
 private:
     void refresh();
 
-    Document &m_document;
+    const ShownRecord &m_record;
     QLabel *m_label;
     QString m_path;
+    QString m_savedAs;
 };

@@ -30,7 +30,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kestrix.KestrixFPD"));
     KestrixWindow window(WindowConfig::fleet());
     if (!window.startUp(*path))
-        return 1;
+        return 2; // the user has been told why: no fleet file there, or not opened
+
     ScreenFit::fitToScreen(&window);
     window.show();
     return app.exec();

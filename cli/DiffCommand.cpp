@@ -26,7 +26,7 @@ struct Fleet {
 
 std::optional<Fleet> readFleet(const QString &path, QString *error)
 {
-    const std::optional<FleetShape> shape = readShape(path, error);
+    const std::optional<FleetFile::Shape> shape = readShape(path, error);
     if (!shape)
         return std::nullopt;
     QFile file(path);
@@ -37,12 +37,18 @@ std::optional<Fleet> readFleet(const QString &path, QString *error)
     return Fleet{file.readAll(), shape->listed};
 }
 
-// A bare argument naming a fleet file of more than one record.
-bool namesFleet(const QString &argument)
+// A bare argument whose header and length fit the fleet layout; one that
+// promises one record also names that record (a single-plane file's place).
+struct Names {
+    bool fleet = false;       // fits the fleet layout
+    bool onlyFleet = false;   // and is no one-record file: none or several
+};
+Names whatItNames(const QString &argument)
 {
     QString ignored;
-    const std::optional<FleetShape> shape = readShape(argument, &ignored);
-    return splitAddress(argument).selector.isEmpty() && shape && shape->agrees && shape->promised > 1;
+    const std::optional<FleetFile::Shape> shape = readShape(argument, &ignored);
+    const bool fleet = splitAddress(argument).selector.isEmpty() && shape && shape->agrees;
+    return {fleet, fleet && shape->promised != 1};
 }
 
 int diffFleets(const QString &left, const QString &right, Io &io)
@@ -77,9 +83,10 @@ int diffRecords(const QStringList &arguments, const Options &, Io &io)
 {
     if (arguments.size() != 2)
         return io.fail(Usage, QStringLiteral("diff takes two records or two fleet files; see `kestrix diff --help`."));
-    const bool leftFleet = namesFleet(arguments[0]), rightFleet = namesFleet(arguments[1]);
-    if (leftFleet && rightFleet)
+    const Names left = whatItNames(arguments[0]), right = whatItNames(arguments[1]);
+    if ((left.onlyFleet || right.onlyFleet) && left.fleet && right.fleet)
         return diffFleets(arguments[0], arguments[1], io);
+    const bool leftFleet = left.onlyFleet, rightFleet = right.onlyFleet;
     if (leftFleet != rightFleet)
         return io.fail(Usage, QStringLiteral("\"%1\" is a fleet file and \"%2\" a record; compare two fleets or "
                                              "two records (FILE:N).")

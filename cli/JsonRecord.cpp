@@ -6,7 +6,10 @@
 #include "record/FieldTable.h"
 #include "record/NumberText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
+#include <QSet>
 #include <QMap>
 
 #include <cmath>
@@ -54,33 +57,38 @@ QString putField(const FieldTable::Field &field, const QJsonValue &value, QByteA
     const auto [low, high] = rangeOf(field);
     const double number = value.toDouble(NAN);
     if (!value.isDouble() || number != std::floor(number) || number < low || number > high)
-        return QStringLiteral("%1 must be a whole number from %2 to %3").arg(field.name).arg(low).arg(high);
+        return QStringLiteral("%1 must be a whole number from %2 to %3").arg(field.name).arg(qint64(low)).arg(qint64(high));
     std::array<quint8, 4> four = Number::Int32Bytes(qint32(qint64(number)));
     std::copy(four.begin(), four.begin() + field.length, at);
     return {};
 }
 
-// The object's values by field name, gun groups flattened to dotted names.
-QMap<QString, QJsonValue> flattened(const QJsonObject &object, QString *duplicate)
+// The object's values by field name, gun groups flattened to dotted names,
+// rows taken as they are. Two keys that land on one name set the same bytes:
+// *clash names both.
+QMap<QString, QJsonValue> flattened(const QJsonObject &object, QString *clash)
 {
     QMap<QString, QJsonValue> values;
+    QMap<QString, QString> givenAs; // the key as written, by name
+    const auto put = [&](const QString &name, const QString &key, const QJsonValue &value) {
+        if (givenAs.contains(name) && clash->isEmpty())
+            *clash = QStringLiteral("\"%1\" and \"%2\" both set %3").arg(givenAs[name], key, name);
+        givenAs.insert(name, key);
+        values.insert(name, value);
+    };
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.key().startsWith(u"gun_") && it.value().isObject()) {
             const QJsonObject group = it.value().toObject();
             for (auto part = group.begin(); part != group.end(); ++part) {
                 const QString name = it.key() + QLatin1Char('.') + part.key();
-                if (values.contains(name))
-                    *duplicate = name;
-                values.insert(name, part.value());
+                put(name, name, part.value());
             }
         } else if (it.key() == u"rows" && it.value().isObject()) {
             const QJsonObject rows = it.value().toObject();
             for (auto row = rows.begin(); row != rows.end(); ++row)
-                values.insert(row.key(), row.value());
+                put(row.key(), QStringLiteral("rows.") + row.key(), row.value());
         } else if (it.key() != u"units") {
-            if (values.contains(it.key()))
-                *duplicate = it.key();
-            values.insert(it.key(), it.value());
+            put(it.key(), it.key(), it.value());
         }
     }
     return values;
@@ -112,10 +120,10 @@ QJsonObject recordJson(const QByteArray &record)
 
 FromJson recordBytes(const QJsonObject &object)
 {
-    QString duplicate;
-    QMap<QString, QJsonValue> values = flattened(object, &duplicate);
-    if (!duplicate.isEmpty())
-        return {{}, Usage, QStringLiteral("\"%1\" is given twice; give each field once.").arg(duplicate)};
+    QString clash;
+    QMap<QString, QJsonValue> values = flattened(object, &clash);
+    if (!clash.isEmpty())
+        return {{}, Refused, clash + QStringLiteral("; give each field once. Nothing was written.")};
     QByteArray bytes(168, '\0');
     const auto take = [&](const FieldTable::Field &field) -> FromJson {
         if (!values.contains(field.name))
@@ -139,6 +147,49 @@ FromJson recordBytes(const QJsonObject &object)
                                  : QStringLiteral("There is no field \"%1\".").arg(key)};
     }
     return {bytes, Ok, {}};
+}
+
+QString repeatedKey(QByteArrayView json)
+{
+    // QJsonDocument keeps one value of a repeated key and says nothing, so
+    // the text itself is read: strings, and the objects and arrays they stand in.
+    struct Level {
+        bool object;
+        QString path;
+        QSet<QString> keys;
+    };
+    QList<Level> levels;
+    QString lastKey;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '"') {
+            const qsizetype start = i;
+            for (++i; i < json.size() && json[i] != '"'; ++i)
+                if (json[i] == '\\')
+                    ++i;
+            const QByteArray quoted = QByteArray("[") + json.sliced(start, i + 1 - start).toByteArray() + "]";
+            const QString text = QJsonDocument::fromJson(quoted).array().at(0).toString();
+            qsizetype next = i + 1;
+            while (next < json.size() && QChar::isSpace(uchar(json[next])))
+                ++next;
+            if (next < json.size() && json[next] == ':' && !levels.isEmpty() && levels.last().object) {
+                Level &level = levels.last();
+                const QString path = level.path.isEmpty() ? text : level.path + QLatin1Char('.') + text;
+                if (level.keys.contains(text))
+                    return path;
+                level.keys.insert(text);
+                lastKey = path;
+            }
+        } else if (c == '{' || c == '[') {
+            levels.append({c == '{', lastKey, {}});
+            lastKey.clear();
+        } else if ((c == '}' || c == ']') && !levels.isEmpty()) {
+            levels.removeLast();
+        } else if (c == ',') {
+            lastKey.clear();
+        }
+    }
+    return {};
 }
 
 } // namespace Cli

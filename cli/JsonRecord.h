@@ -4,6 +4,7 @@
 // covers. Each of the 168 bytes comes from exactly one key, so the object
 // determines the bytes and export then import changes nothing.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 
@@ -21,5 +22,9 @@ struct FromJson {
 // The bytes an object determines. Gun fields may also be given by their
 // dotted names; a "units" object (show --json) is ignored.
 FromJson recordBytes(const QJsonObject &object);
+
+// The first key that stands twice in one object of a JSON text, as a dotted
+// path ("gun_1.number"); empty when none does.
+QString repeatedKey(QByteArrayView json);
 
 } // namespace Cli

@@ -1,4 +1,5 @@
 // kestrix list FLEET: the records the window lists, one line each.
+#include "cli/CodeEscapes.h"
 #include "cli/Commands.h"
 #include "cli/RecordAddress.h"
 
@@ -16,19 +17,20 @@ int listFleet(const QStringList &arguments, const Options &, Io &io)
         return io.fail(Usage, QStringLiteral("list takes a whole fleet file; give \"%1\" without \":%2\".")
                                   .arg(splitAddress(path).path, splitAddress(path).selector));
     QString error;
-    const std::optional<FleetShape> shape = readShape(path, &error);
+    const std::optional<FleetFile::Shape> shape = readShape(path, &error);
     if (!shape)
         return io.fail(Usage, error);
-    if (!shape->agrees)
-        return io.fail(Usage, QStringLiteral("\"%1\" is not a fleet file: its header promises %2 aircraft, which "
-                                             "%3 bytes do not hold.")
-                                  .arg(ByteFile::shown(path)).arg(shape->promised).arg(shape->size));
+    // The window asks before it opens such a file; a script has nobody to ask.
+    if (!shape->looksLikeFleet())
+        return io.fail(Usage, QStringLiteral("\"%1\" does not look like a fleet file: it promises %2 aircraft, but "
+                                             "only %3 lie in it.")
+                                  .arg(ByteFile::shown(path)).arg(shape->promised).arg(shape->listed));
     const std::optional<FleetFile::Index> index = FleetFile::readIndex(path, &error);
     if (!index)
         return io.fail(Usage, error);
     io.out.reserve(index->codes.size() * 24);
     for (qsizetype i = 0; i < index->codes.size(); ++i) {
-        io.out += QByteArray::number(i) + '\t' + index->codes[i].toUtf8() + '\t'
+        io.out += QByteArray::number(i) + '\t' + escapeCode(index->codes[i]).toUtf8() + '\t'
                   + QByteArray::number(FleetFile::recordPosition(i)) + '\n';
     }
     if (index->codes.size() < index->promised) // the window's notice, on one line

@@ -1,5 +1,6 @@
 #include "cli/RecordAddress.h"
 
+#include "cli/CodeEscapes.h"
 #include "files/ByteFile.h"
 #include "files/FleetFile.h"
 #include "record/RecordLayout.h"
@@ -58,70 +59,108 @@ std::optional<int> indexOfCode(const QString &path, const QString &code, QString
     return std::nullopt;
 }
 
-} // namespace
-
-FleetShape fleetShape(int promised, qint64 size)
+QString outOfRange(const QString &path, const FleetFile::Shape &shape, int index)
 {
-    FleetShape shape{promised, 0, size, false};
-    const qint64 firstEnd = FleetFile::recordPosition(0) + Record::kKnownLength;
-    const qint64 whole = size < firstEnd ? 0 : (size - firstEnd) / FleetFile::kRecordLength + 1;
-    shape.listed = int(std::min<qint64>(promised, whole));
-    shape.agrees = promised == 0 ? size >= FleetFile::kHeaderLength && size < FleetFile::recordPosition(1)
-                                 : size > FleetFile::recordPosition(promised - 1) && size < FleetFile::recordPosition(promised + 1);
-    return shape;
+    return QStringLiteral("\"%1\" lists %2 aircraft (0 to %3), so it has no record %4; `kestrix list %1` shows them.")
+        .arg(shown(path)).arg(shape.listed).arg(shape.listed - 1).arg(index);
 }
 
-std::optional<FleetShape> readShape(const QString &path, QString *error)
+// The index a selector names: #N always the index; digits the index unless
+// they are also another record's code (then refused, naming both); else
+// the code, with its escapes.
+std::optional<int> indexOf(const QString &path, const FleetFile::Shape &shape, const QString &selector, QString *error)
 {
-    if (const QString refused = ByteFile::notRegularFile(path); !refused.isEmpty()) {
-        *error = refused + QStringLiteral(" Check the path.");
+    if (selector.startsWith(QLatin1Char('#'))) {
+        const std::optional<int> index = indexFrom(selector.mid(1));
+        if (!index || selector.size() == 1) {
+            *error = QStringLiteral("\"%1\" is no index: #N takes a record's index as `kestrix list %2` numbers it.")
+                         .arg(selector, shown(path));
+            return std::nullopt;
+        }
+        if (*index >= shape.listed) {
+            *error = outOfRange(path, shape, *index);
+            return std::nullopt;
+        }
+        return index;
+    }
+    const std::optional<QString> code = unescapeCode(selector);
+    if (!code) {
+        *error = QStringLiteral("\"%1\" holds a backslash that starts no escape; write \\\\, \\t, \\n, \\0 or "
+                                "\\xNN, as `kestrix list` prints codes.").arg(selector);
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(shown(path), ByteFile::reason(file));
+    const std::optional<int> index = indexFrom(selector);
+    if (!index)
+        return indexOfCode(path, *code, error);
+    const std::optional<FleetFile::Index> fleet = FleetFile::readIndex(path, error);
+    if (!fleet)
+        return std::nullopt;
+    const qsizetype coded = fleet->codes.indexOf(*code);
+    const bool inRange = *index < shape.listed;
+    if (coded >= 0 && inRange && coded != *index) {
+        *error = QStringLiteral("\"%1:%2\" could mean record %3 (%4) or record %5, whose code is %2; name the first "
+                                "as %1:#%3 and the second as %1:#%5.")
+                     .arg(shown(path), selector).arg(*index).arg(escapeCode(fleet->codes[*index])).arg(coded);
         return std::nullopt;
     }
-    const QByteArray header = file.read(2);
-    const int promised = header.size() == 2 ? quint8(header[0]) + 256 * quint8(header[1]) : 0;
-    return fleetShape(promised, file.size());
+    if (inRange)
+        return index;
+    if (coded >= 0)
+        return indexOfCode(path, *code, error); // one record or several: the code's own answer
+    *error = outOfRange(path, shape, *index);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FleetFile::Shape> readShape(const QString &path, QString *error)
+{
+    const std::optional<FleetFile::Shape> shape = FleetFile::readShape(path, error);
+    if (!shape && ByteFile::notRegularFile(path) == *error)
+        *error += QStringLiteral(" Check the path.");
+    return shape;
 }
 
 Address splitAddress(const QString &argument)
 {
-    const qsizetype colon = argument.lastIndexOf(QLatin1Char(':'));
-    if (colon < 0 || QFileInfo::exists(argument))
+    if (QFileInfo::exists(argument) || !argument.contains(QLatin1Char(':')))
         return {argument, {}};
-    return {argument.left(colon), argument.mid(colon + 1)};
+    for (qsizetype colon = argument.lastIndexOf(QLatin1Char(':')); colon > 0;
+         colon = argument.lastIndexOf(QLatin1Char(':'), colon - 1))
+        if (QFileInfo::exists(argument.left(colon)))
+            return {argument.left(colon), argument.mid(colon + 1)};
+    const qsizetype last = argument.lastIndexOf(QLatin1Char(':'));
+    return {argument.left(last), argument.mid(last + 1)};
 }
 
 std::optional<RecordRef> resolveRecord(const QString &argument, QString *error)
 {
     const Address address = splitAddress(argument);
-    const std::optional<FleetShape> shape = readShape(address.path, error);
+    const std::optional<FleetFile::Shape> shape = readShape(address.path, error);
     if (!shape)
         return std::nullopt;
     const QString file = shown(address.path);
     RecordRef ref{address.path, SinglePlaneFile::kRecordPosition, argument, {}};
     if (!address.selector.isEmpty()) {
-        if (!shape->agrees) {
+        // Any record `list` lists can be named, in a short fleet too.
+        if (!shape->agrees && !shape->looksLikeFleet()) {
             *error = QStringLiteral("\"%1\" is not a fleet file: its header promises %2 aircraft, which %3 bytes "
                                     "do not hold; name a single-plane file without \":%4\".")
                          .arg(file).arg(shape->promised).arg(shape->size).arg(address.selector);
             return std::nullopt;
         }
-        std::optional<int> index = indexFrom(address.selector);
-        if (index && *index >= shape->listed) {
-            *error = QStringLiteral("\"%1\" lists %2 aircraft (0 to %3), so it has no record %4; "
-                                    "`kestrix list %1` shows them.")
-                         .arg(file).arg(shape->listed).arg(shape->listed - 1).arg(*index);
+        if (shape->listed == 0) {
+            *error = QStringLiteral("\"%1\" lists no aircraft (its header promises %2), so it has no record %3.")
+                         .arg(file).arg(shape->promised).arg(address.selector);
             return std::nullopt;
         }
-        if (!index)
-            index = indexOfCode(address.path, address.selector, error);
+        const std::optional<int> index = indexOf(address.path, *shape, address.selector, error);
         if (!index)
             return std::nullopt;
         ref.offset = FleetFile::recordPosition(*index);
+    } else if (shape->agrees && shape->promised == 0) {
+        *error = QStringLiteral("\"%1\" is a fleet file with no aircraft (its header's count is 0).").arg(file);
+        return std::nullopt;
     } else if (shape->agrees && shape->promised > 1) {
         *error = QStringLiteral("\"%1\" is a fleet file of %2 aircraft; name one record as %1:N (0 to %3) or "
                                 "%1:CODE; `kestrix list %1` shows them.")

@@ -1,7 +1,10 @@
 #pragma once
-// Naming a record on the command line: FILE (a single-plane file), FILE:N
-// (record N of a fleet file, as listed) or FILE:CODE (the one record of a
-// fleet file with that plane code).
+// Naming a record on the command line: FILE (a single-plane file), FILE:#N
+// (record N of a fleet file, as listed), FILE:N (the same, unless that text
+// is also the code of another record) or FILE:CODE (the one record of a
+// fleet file with that plane code, escapes as `kestrix list` prints them).
+#include "files/FleetFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,23 +12,16 @@
 
 namespace Cli {
 
-// What a file's header and length say about it.
-struct FleetShape {
-    int promised = 0; // the header's count, unsigned 16-bit
-    int listed = 0;   // records whose 168 known bytes lie inside the file, as the window lists them
-    qint64 size = 0;
-    // The header and the length agree with the fleet layout: the file ends
-    // inside the last promised record (cut short) or less than a record after it.
-    bool agrees = false;
-};
-FleetShape fleetShape(int promised, qint64 size);
-std::optional<FleetShape> readShape(const QString &path, QString *error);
+// The shape of a file as the fleet rule sees it; a refusal says to check the path.
+std::optional<FleetFile::Shape> readShape(const QString &path, QString *error);
 
 struct Address {
     QString path;
-    QString selector; // N or CODE; empty for a bare FILE
+    QString selector; // #N, N or CODE; empty for a bare FILE
 };
-// The last ':' splits unless the whole argument names an existing file.
+// A bare FILE when the whole argument names an existing file; otherwise it
+// splits at the last ':' whose left part is an existing file (so a code may
+// hold ':'), or at the last ':' when none is.
 Address splitAddress(const QString &argument);
 
 struct RecordRef {

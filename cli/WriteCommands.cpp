@@ -7,6 +7,7 @@
 #include "cli/RecordEdit.h"
 
 #include "files/ByteFile.h"
+#include "record/FieldTable.h"
 #include "files/RecordSave.h"
 
 #include <QFileInfo>
@@ -19,6 +20,11 @@ namespace {
 
 int write(const RecordRef &record, const QByteArray &bytes, const Options &options, Io &io)
 {
+    // Nothing to write: no backup, no rewrite, no new modification time.
+    if (bytes == record.bytes) {
+        io.print(QStringLiteral("%1: no byte changed; nothing was written.").arg(record.name));
+        return Ok;
+    }
     if (options.dryRun) {
         for (const QString &line : differences(record.bytes, bytes))
             io.print(line);
@@ -32,11 +38,17 @@ int write(const RecordRef &record, const QByteArray &bytes, const Options &optio
     const RecordSave::Backup backup = options.skipBackup      ? RecordSave::Backup::Skip
                                       : options.replaceBackup ? RecordSave::Backup::Replace
                                                               : RecordSave::Backup::KeepExisting;
-    const RecordSave::Outcome outcome = RecordSave::saveInPlace(record.path, record.offset, bytes, backup);
+    // The record's bytes as read are compared with the file's right before
+    // the write: a change by another program in between is not overwritten.
+    const RecordSave::Outcome outcome = RecordSave::saveInPlace(record.path, record.offset, bytes, backup, record.bytes);
+    if (outcome.status == RecordSave::Outcome::Status::Conflict)
+        return io.fail(Usage, QStringLiteral("%1 was changed by another program while kestrix worked on it; nothing "
+                                             "was written. Run the command again on the record as it is now.")
+                                  .arg(record.name));
     if (outcome.status == RecordSave::Outcome::Status::BackupFailed)
-        return io.fail(Usage, QStringLiteral("The backup %1 could not be written; nothing was written. Use "
+        return io.fail(Usage, QStringLiteral("The backup %1 could not be written (%2); nothing was written. Use "
                                              "--no-backup to write without one.")
-                                  .arg(ByteFile::shown(RecordSave::backupPath(record.path))));
+                                  .arg(ByteFile::shown(RecordSave::backupPath(record.path)), outcome.cause));
     if (!outcome.saved())
         return io.fail(Usage, outcome.message);
     return Ok;
@@ -53,6 +65,13 @@ int setFields(const QStringList &arguments, const Options &options, Io &io)
     const std::optional<RecordRef> record = resolveRecord(arguments[0], &error);
     if (!record)
         return io.fail(Usage, error);
+    for (const QString &assignment : arguments.mid(1)) {
+        const FieldTable::Field *field = FieldTable::find(assignment.section(QLatin1Char('='), 0, 0));
+        if (!field || !assignment.contains(QLatin1Char('=')))
+            continue; // applyEdits names what is wrong with it
+        if (const QString refusal = valueRefusal(*field, assignment.section(QLatin1Char('='), 1)); !refusal.isEmpty())
+            return io.fail(Refused, QStringLiteral("%1: %2; nothing was written.").arg(record->name, refusal));
+    }
     const Edited edited = applyEdits(record->bytes, arguments.mid(1));
     if (edited.status != Ok)
         return io.fail(edited.status, QStringLiteral("%1: %2").arg(record->name, edited.message));
@@ -68,10 +87,16 @@ int importRecord(const QStringList &arguments, const Options &options, Io &io)
     if (!record)
         return io.fail(Usage, error);
     QJsonParseError parsed;
-    const QJsonDocument document = QJsonDocument::fromJson(io.in ? io.in->readAll() : QByteArray(), &parsed);
+    const QByteArray text = io.in ? io.in->readAll() : QByteArray();
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parsed);
     if (!document.isObject())
         return io.fail(Usage, QStringLiteral("%1: standard input is not one JSON object (%2); nothing was written.")
-                                  .arg(record->name, parsed.errorString()));
+                                  .arg(record->name, parsed.error != QJsonParseError::NoError ? parsed.errorString()
+                                                     : document.isArray() ? QStringLiteral("it is an array, not a JSON object")
+                                                                          : QStringLiteral("it is empty")));
+    if (const QString key = repeatedKey(text); !key.isEmpty())
+        return io.fail(Refused, QStringLiteral("%1: \"%2\" is given twice; give each key once. Nothing was written.")
+                                    .arg(record->name, key));
     const FromJson bytes = recordBytes(document.object());
     if (bytes.status != Ok)
         return io.fail(bytes.status, QStringLiteral("%1: %2").arg(record->name, bytes.message));

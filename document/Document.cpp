@@ -65,6 +65,12 @@ QByteArray Document::loadedBytes(int id) const
     return record == m_records.cend() ? QByteArray() : record->loaded;
 }
 
+QByteArray Document::fileBytes(int id) const
+{
+    const auto record = m_records.constFind(id);
+    return record == m_records.cend() ? QByteArray() : record->inFile;
+}
+
 QString Document::row(int id, int row) const
 {
     const auto record = m_records.constFind(id);

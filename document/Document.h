@@ -62,6 +62,8 @@ public:
     qint64 offset(int id) const;
     // Rows 1..168 as loaded.
     QByteArray loadedBytes(int id) const;
+    // Rows 1..168 as the file holds them: as loaded, or as last saved.
+    QByteArray fileBytes(int id) const;
     // A row's working text ("" for a record that is not open).
     QString row(int id, int row) const;
     FieldTable::RowValues rowValues(int id) const;

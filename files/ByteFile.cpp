@@ -65,6 +65,15 @@ public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
     ~FileDescriptor() { if (m_fd >= 0) ::close(m_fd); }
     int get() const { return m_fd; }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    // Hands the descriptor to the caller, who closes it.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // Closes now, so a failure to close is seen; false with errno set.
     bool close()
     {
@@ -139,27 +148,67 @@ std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length
     return bytes;
 }
 
-QString writeInPlace(const QString &path, qint64 offset, const QByteArray &bytes)
+namespace {
+
+// The file opened for an in-place write of length bytes at offset, with the
+// bytes there in *there; -1 and a message (nothing written) when it is gone,
+// special, not writable or too short.
+int openForWrite(const QString &path, qint64 offset, qint64 length, QByteArray *there, QString *error)
 {
     const QByteArray name = QFile::encodeName(path);
     FileDescriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
-        if (errno == ENOENT)
-            return nothingWritten(QStringLiteral("\"%1\" no longer exists.").arg(shown(path)));
-        return nothingWritten(QStringLiteral("\"%1\" cannot be opened for writing: %2.").arg(shown(path), systemReason(errno)));
+        *error = errno == ENOENT
+                     ? nothingWritten(QStringLiteral("\"%1\" no longer exists.").arg(shown(path)))
+                     : nothingWritten(QStringLiteral("\"%1\" cannot be opened for writing: %2.").arg(shown(path), systemReason(errno)));
+        return -1;
     }
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return nothingWritten(QStringLiteral("\"%1\" is not a regular file.").arg(shown(path)));
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        *error = nothingWritten(QStringLiteral("\"%1\" is not a regular file.").arg(shown(path)));
+        return -1;
+    }
     // An in-place save writes inside the file as it was read; a file that
     // has become shorter since is not padded out with a record in the void.
-    if (status.st_size < offset + bytes.size())
-        return nothingWritten(QStringLiteral("\"%1\" has become shorter (%2 bytes) since the record was read from it.")
-            .arg(shown(path))
-            .arg(qint64(status.st_size)));
-    QByteArray original(bytes.size(), '\0');
-    if (!readAllAt(fd.get(), offset, original))
-        return nothingWritten(QStringLiteral("\"%1\" cannot be read before writing: %2.").arg(shown(path), systemReason(errno)));
+    if (status.st_size < offset + length) {
+        *error = nothingWritten(QStringLiteral("\"%1\" has become shorter (%2 bytes) since the record was read from it.")
+                                    .arg(shown(path))
+                                    .arg(qint64(status.st_size)));
+        return -1;
+    }
+    there->resize(length);
+    if (!readAllAt(fd.get(), offset, *there)) {
+        *error = nothingWritten(QStringLiteral("\"%1\" cannot be read before writing: %2.").arg(shown(path), systemReason(errno)));
+        return -1;
+    }
+    return fd.release();
+}
+
+} // namespace
+
+std::optional<QByteArray> readForWrite(const QString &path, qint64 offset, qint64 length, QString *error)
+{
+    QByteArray there;
+    FileDescriptor fd(openForWrite(path, offset, length, &there, error));
+    if (fd.get() < 0)
+        return std::nullopt;
+    return there;
+}
+
+QString writeInPlace(const QString &path, qint64 offset, const QByteArray &bytes, const QByteArray &expected,
+                     bool *changed)
+{
+    QByteArray original;
+    QString refused;
+    FileDescriptor fd(openForWrite(path, offset, bytes.size(), &original, &refused));
+    if (fd.get() < 0)
+        return refused;
+    if (!expected.isEmpty() && original != expected) {
+        if (changed)
+            *changed = true;
+        return nothingWritten(QStringLiteral("\"%1\" was changed by another program since the record was read from it.")
+                                  .arg(shown(path)));
+    }
 
     qint64 written = 0;
     if (writeAllAt(fd.get(), offset, bytes, &written) && ::fsync(fd.get()) == 0 && fd.close())

@@ -22,11 +22,20 @@ QString notRegularFile(const QString &path);
 // cannot be read or ends before offset + length.
 std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length, QString *error);
 
+// The length bytes at offset that an in-place write would replace, read
+// through a descriptor opened for writing: a file that is gone, special,
+// not writable or too short is refused here, as writeInPlace refuses it,
+// before anything else (a backup) is done. Nothing and why otherwise.
+std::optional<QByteArray> readForWrite(const QString &path, qint64 offset, qint64 length, QString *error);
+
 // Writes bytes at offset inside an existing file without changing its
 // length or any other byte, then syncs it to disk. A write that stops part
 // way puts the bytes that were there back. Returns an empty text on
 // success, else what happened, including whether the file is as it was.
-QString writeInPlace(const QString &path, qint64 offset, const QByteArray &bytes);
+// With expected given, the bytes there are compared with it right before
+// the write; when they differ nothing is written and *changed is set.
+QString writeInPlace(const QString &path, qint64 offset, const QByteArray &bytes,
+                     const QByteArray &expected = {}, bool *changed = nullptr);
 
 // Writes a whole file that appears complete or not at all: produce writes
 // the content into the device; a file it replaces keeps its old content

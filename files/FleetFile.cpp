@@ -23,6 +23,32 @@ QString findIn(const QDir &folder)
     return {};
 }
 
+Shape shape(int promised, qint64 size)
+{
+    Shape shape{promised, 0, size, false};
+    const qint64 firstEnd = recordPosition(0) + Record::kKnownLength;
+    const qint64 whole = size < firstEnd ? 0 : (size - firstEnd) / kRecordLength + 1;
+    shape.listed = int(std::min<qint64>(promised, whole));
+    shape.agrees = size >= kHeaderLength && size > recordPosition(promised - 1) && size < recordPosition(promised + 1);
+    return shape;
+}
+
+std::optional<Shape> readShape(const QString &path, QString *error)
+{
+    if (const QString refused = ByteFile::notRegularFile(path); !refused.isEmpty()) {
+        *error = refused;
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(ByteFile::shown(path), ByteFile::reason(file));
+        return std::nullopt;
+    }
+    const QByteArray header = file.read(2);
+    const int promised = header.size() == 2 ? quint8(header[0]) + 256 * quint8(header[1]) : 0;
+    return shape(promised, file.size());
+}
+
 Index readIndex(QIODevice &device)
 {
     Index index;

@@ -46,8 +46,18 @@ QString makeBackup(const QString &path, Backup backup)
     const QString target = backupPath(path);
     if (backup == Backup::FirstInRun && backedUpThisRun().contains(key))
         return {};
-    if (backup == Backup::KeepExisting && QFileInfo::exists(target))
+    const QFileInfo existing(target);
+    if (existing.isSymLink()) {
+        // Writing through it would overwrite (or create) whatever it points to.
+        if (!QFile::remove(target))
+            return QStringLiteral("\"%1\" is a link and cannot be removed to make room for the backup")
+                .arg(ByteFile::shown(target));
+    } else if (existing.isDir()) {
+        return QStringLiteral("\"%1\" is a folder; move it away to make room for the backup")
+            .arg(ByteFile::shown(target));
+    } else if (backup == Backup::KeepExisting && existing.exists()) {
         return {};
+    }
     const QString error = copyWhole(path, target);
     if (error.isEmpty())
         backedUpThisRun().insert(key);
@@ -60,7 +70,15 @@ Outcome backupFailed(const QString &path, QString error)
         error.chop(1);
     return {Outcome::Status::BackupFailed,
             QStringLiteral("The backup %1 could not be written (%2). Save without a backup?")
-                .arg(QFileInfo(backupPath(path)).fileName(), error)};
+                .arg(QFileInfo(backupPath(path)).fileName(), error),
+            error};
+}
+
+Outcome changedOnDisk(const QString &path)
+{
+    return {Outcome::Status::Conflict,
+            QStringLiteral("\"%1\" was changed by another program since the record was read from it.\n"
+                           "Nothing was written.").arg(ByteFile::shown(path))};
 }
 
 } // namespace
@@ -70,7 +88,8 @@ QString backupPath(const QString &path)
     return path + QStringLiteral(".bak");
 }
 
-Outcome saveInPlace(const QString &path, qint64 offset, const QByteArray &bytes, Backup backup)
+Outcome saveInPlace(const QString &path, qint64 offset, const QByteArray &bytes, Backup backup,
+                    const QByteArray &expected)
 {
     const QString refused = ByteFile::notRegularFile(path);
     if (!refused.isEmpty())
@@ -78,9 +97,21 @@ Outcome saveInPlace(const QString &path, qint64 offset, const QByteArray &bytes,
                 (QFileInfo::exists(path) ? refused
                                          : QStringLiteral("\"%1\" no longer exists.").arg(ByteFile::shown(path)))
                     + QStringLiteral("\nNothing was written.")};
+    // Everything that can refuse the save comes before the backup: a file
+    // that is no longer writable or no longer holds the record, and bytes
+    // that are no longer those the record was loaded from.
+    QString problem;
+    const std::optional<QByteArray> there = ByteFile::readForWrite(path, offset, bytes.size(), &problem);
+    if (!there)
+        return {Outcome::Status::Failed, problem};
+    if (!expected.isEmpty() && *there != expected)
+        return changedOnDisk(path);
     if (const QString error = makeBackup(path, backup); !error.isEmpty())
         return backupFailed(path, error);
-    const QString error = ByteFile::writeInPlace(path, offset, bytes);
+    bool changed = false;
+    const QString error = ByteFile::writeInPlace(path, offset, bytes, expected, &changed);
+    if (changed)
+        return changedOnDisk(path);
     if (error.isEmpty())
         return {};
     QString message = error;

@@ -90,7 +90,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("says");
         QTest::newRow("unknown field") << QStringList{"set", "@:0", "year=1950", "speed=1"} << 2 << "no field \"speed\"";
-        QTest::newRow("bad value") << QStringList{"set", "@:0", "year=1950", "crew=x"} << 1 << "not a byte";
+        QTest::newRow("bad value") << QStringList{"set", "@:0", "year=1950", "crew=x"} << 1 << "crew takes a number";
         QTest::newRow("refused code") << QStringList{"set", "@:0", "code=ABC"} << 1 << "four characters";
         QTest::newRow("row") << QStringList{"set", "@:0", "row_2=256"} << 1 << "0 to 255";
         QTest::newRow("unknown code") << QStringList{"set", "@:ZZZZ", "year=1"} << 2 << "no record of \"@\" has the code ZZZZ";

@@ -124,6 +124,11 @@ private slots:
             arguments[1] = QStringLiteral("%1:%2").arg(path).arg(index);
             const CliResult cli = kestrix(arguments);
             const QString what = arguments.mid(3).join(u' ') + u' ' + cli.err;
+            // "118x": the window reads the leading number, the command line refuses what is no number.
+            if (std::any_of(edits.begin(), edits.end(), [](const Edit &e) { return e.field != u"code" && e.value.endsWith(u'x'); })) {
+                QVERIFY2(cli.status == Cli::Refused && bytesOf(path) == fleet, qPrintable(what));
+                continue;
+            }
 
             WindowHarness h(fleet);
             h.chooseRecord(index);

@@ -246,6 +246,13 @@ private slots:
         if (extra)
             file.chop(216 - extra);
         WindowHarness h(file);
+        if (listed * 2 < count) { // fewer than half: asked before the window shows; Cancel opens nothing
+            QVERIFY(!h.startedUp);
+            QCOMPARE(h.dialogs.seen.size(), 1);
+            QCOMPARE(h.dialogs.seen.first().kind, QStringLiteral("question"));
+            QVERIFY(h.dialogs.seen.first().text.contains(QStringLiteral("promises %1 aircraft, but only %2 lie in it").arg(count).arg(listed)));
+            return;
+        }
         QVERIFY(h.startedUp);
         QCOMPARE(h.label("Label18")->text(), QString::number(count));
         QCOMPARE(h.listCount("List1"), listed);
