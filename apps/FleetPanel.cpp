@@ -29,17 +29,17 @@ FleetPanel::FleetPanel(ShownRecord &record, const RecordEditors &editors, QWidge
     , m_editors(editors)
     , m_window(window)
 {
-    m_list1 = makeTextList(QStringLiteral("List1"), window);
-    m_label18 = new CaptionLabel(QString(), window);
-    m_label18->setObjectName(QStringLiteral("Label18"));
-    m_label7 = new CaptionLabel(QString(), window);
-    m_label7->setObjectName(QStringLiteral("Label7"));
-    m_command3 = new QPushButton(QStringLiteral("Save planes.dat"), window);
-    m_command3->setObjectName(QStringLiteral("Command3"));
+    m_aircraftList = makeTextList(QStringLiteral("List1"), window);
+    m_countLabel = new CaptionLabel(QString(), window);
+    m_countLabel->setObjectName(QStringLiteral("Label18"));
+    m_scriptCaption = new CaptionLabel(QString(), window);
+    m_scriptCaption->setObjectName(QStringLiteral("Label7"));
+    m_saveButton = new QPushButton(QStringLiteral("Save planes.dat"), window);
+    m_saveButton->setObjectName(QStringLiteral("Command3"));
 
     // A choice by click or by keyboard selects an item; a record loads then.
-    connect(m_list1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FleetPanel::loadChosenRecord);
-    connect(m_command3, &QPushButton::clicked, this, [this] { save(); });
+    connect(m_aircraftList->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FleetPanel::loadChosenRecord);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
 }
 
 bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
@@ -88,15 +88,15 @@ bool FleetPanel::startUp(const QDir &folder, const QString &fleetFile)
                                  .arg(index->codes.size())
                                  .arg(name));
     }
-    m_label18->setCaption(QString::number(index->promised));
+    m_countLabel->setCaption(QString::number(index->promised));
     m_codes = index->codes;
-    setListTexts(m_list1, m_codes);
+    setListTexts(m_aircraftList, m_codes);
     return true;
 }
 
 int FleetPanel::chosenIndex() const
 {
-    return selectedRow(m_list1);
+    return selectedRow(m_aircraftList);
 }
 
 void FleetPanel::loadRecord(int index, Document::History history)
@@ -110,7 +110,7 @@ void FleetPanel::loadRecord(int index, Document::History history)
         keepLoadedRecord(index);
         return;
     }
-    m_label7->setCaption(Number::SignedNumberText(index) + QStringLiteral(".oaw"));
+    m_scriptCaption->setCaption(Number::SignedNumberText(index) + QStringLiteral(".oaw"));
     RecordView::show(m_record, m_editors, index, *bytes, position, RecordView::ChosenGroup::Reset, history);
     m_loadedIndex = index;
     emit recordLoaded();
@@ -118,7 +118,7 @@ void FleetPanel::loadRecord(int index, Document::History history)
 
 void FleetPanel::chooseWithoutLoading(int index)
 {
-    selectRowQuietly(m_list1, index);
+    selectRowQuietly(m_aircraftList, index);
 }
 
 void FleetPanel::keepLoadedRecord(int refused)

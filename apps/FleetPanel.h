@@ -22,10 +22,10 @@ class FleetPanel : public QObject
 public:
     FleetPanel(ShownRecord &record, const RecordEditors &editors, QWidget *window);
 
-    QListView *list() const { return m_list1; }
-    CaptionLabel *countLabel() const { return m_label18; }
-    CaptionLabel *scriptCaption() const { return m_label7; }
-    QPushButton *saveButton() const { return m_command3; }
+    QListView *list() const { return m_aircraftList; }
+    CaptionLabel *countLabel() const { return m_countLabel; }
+    CaptionLabel *scriptCaption() const { return m_scriptCaption; }
+    QPushButton *saveButton() const { return m_saveButton; }
 
     // Reads the fleet file of the folder (or the fleet file given) and lists
     // its aircraft. Says what is wrong and returns false when there is none.
@@ -58,10 +58,10 @@ private:
     Document &m_document;
     RecordEditors m_editors;
     QWidget *m_window;
-    QListView *m_list1;
-    CaptionLabel *m_label18;
-    CaptionLabel *m_label7;
-    QPushButton *m_command3;
+    QListView *m_aircraftList;
+    CaptionLabel *m_countLabel;
+    CaptionLabel *m_scriptCaption;
+    QPushButton *m_saveButton;
     QString m_path;
     QStringList m_codes;
     int m_loadedIndex = -1;

@@ -20,8 +20,8 @@ class ScriptMaker : public QObject
 public:
     ScriptMaker(const ShownRecord &record, QWidget *window);
 
-    QPushButton *openButton() const { return m_command2; }
-    QGroupBox *frame() const { return m_frame3; }
+    QPushButton *openButton() const { return m_openButton; }
+    QGroupBox *frame() const { return m_frame; }
 
     // Start-up: the slots (the fleet's plane codes) and the folder shown.
     void setUp(const QStringList &codes, const QDir &folder);
@@ -40,16 +40,16 @@ private:
     int m_loadedIndex = -1;
     QWidget *m_window;
     QDir m_folder;
-    QPushButton *m_command2;
-    QGroupBox *m_frame3;
-    QListView *m_list2;
-    CaptionLabel *m_label14;
-    CaptionLabel *m_label15;
-    QLineEdit *m_text9;
-    QLineEdit *m_text10;
-    QLineEdit *m_text11;
-    QLineEdit *m_text12;
-    QLabel *m_dir1;
-    QPushButton *m_command4;
-    QPushButton *m_command5;
+    QPushButton *m_openButton;
+    QGroupBox *m_frame;
+    QListView *m_slotList;
+    CaptionLabel *m_slotNumber;
+    CaptionLabel *m_scriptFileName;
+    QLineEdit *m_aircraftNameBox;
+    QLineEdit *m_descriptionBox;
+    QLineEdit *m_namesStringBox;
+    QLineEdit *m_folderBox;
+    QLabel *m_folderShown;
+    QPushButton *m_saveScriptButton;
+    QPushButton *m_cancelButton;
 };

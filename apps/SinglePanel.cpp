@@ -51,12 +51,12 @@ SinglePanel::SinglePanel(ShownRecord &record, const RecordEditors &editors, QWid
     // Label20, Label19 and Label21 stand in one row; "Save existing" follows
     // the file name wherever its end falls.
     auto *row = new QWidget;
-    m_label20 = makeLabel("Label20", QStringLiteral("Open a file"), true, row);
-    m_label19 = makeLabel("Label19", QString(), false, row);
-    m_label21 = makeLabel("Label21", QStringLiteral("Save existing"), true, row);
-    const int height = std::max(m_label20->height(), m_label20->sizeHint().height()) + 4;
-    m_label20->move(0, 2);
-    m_label19->move(m_label20->width() + 16, 2);
+    m_openLabel = makeLabel("Label20", QStringLiteral("Open a file"), true, row);
+    m_fileName = makeLabel("Label19", QString(), false, row);
+    m_saveExistingLabel = makeLabel("Label21", QStringLiteral("Save existing"), true, row);
+    const int height = std::max(m_openLabel->height(), m_openLabel->sizeHint().height()) + 4;
+    m_openLabel->move(0, 2);
+    m_fileName->move(m_openLabel->width() + 16, 2);
     row->setMinimumHeight(height);
     auto *scroll = new QScrollArea(window);
     scroll->setObjectName(QStringLiteral("FileRow"));
@@ -69,49 +69,49 @@ SinglePanel::SinglePanel(ShownRecord &record, const RecordEditors &editors, QWid
     placeSaveExisting();
 
     m_nameColumn = new QWidget(window);
-    m_label22 = makeLabel("Label22",
+    m_saveAsLabel = makeLabel("Label22",
                           QStringLiteral("Select the name from the list below then click here to save as a new file"),
                           true, m_nameColumn);
-    m_label22->setWordWrap(true);
-    m_label23 = makeLabel("Label23", QString(), false, m_nameColumn);
-    m_list1 = new QListWidget(m_nameColumn);
-    m_list1->setObjectName(QStringLiteral("List1"));
-    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_saveAsLabel->setWordWrap(true);
+    m_chosenName = makeLabel("Label23", QString(), false, m_nameColumn);
+    m_nameList = new QListWidget(m_nameColumn);
+    m_nameList->setObjectName(QStringLiteral("List1"));
+    m_nameList->setSelectionMode(QAbstractItemView::SingleSelection);
     auto *column = new QVBoxLayout(m_nameColumn);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_label22);
-    column->addWidget(m_label23);
-    column->addWidget(m_list1, 1);
+    column->addWidget(m_saveAsLabel);
+    column->addWidget(m_chosenName);
+    column->addWidget(m_nameList, 1);
 
     // The dialog is made when first needed: it builds a model of the file
     // system, which a start-up need not wait for.
     m_startFolder = QDir::currentPath();
 
-    connect(m_label20, &CaptionLabel::clicked, this, &SinglePanel::openFile);
-    connect(m_label21, &CaptionLabel::clicked, this, [this] { saveInPlace(); });
-    connect(m_label22, &CaptionLabel::clicked, this, &SinglePanel::saveAsNewFile);
-    connect(m_list1, &QListWidget::itemSelectionChanged, this, &SinglePanel::nameChosen);
+    connect(m_openLabel, &CaptionLabel::clicked, this, &SinglePanel::openFile);
+    connect(m_saveExistingLabel, &CaptionLabel::clicked, this, [this] { saveInPlace(); });
+    connect(m_saveAsLabel, &CaptionLabel::clicked, this, &SinglePanel::saveAsNewFile);
+    connect(m_nameList, &QListWidget::itemSelectionChanged, this, &SinglePanel::nameChosen);
 }
 
 void SinglePanel::startUp()
 {
     m_document.clearDirty();
-    m_list1->clear();
-    m_list1->addItems(SinglePlaneFile::names());
+    m_nameList->clear();
+    m_nameList->addItems(SinglePlaneFile::names());
 }
 
 void SinglePanel::placeSaveExisting()
 {
     // 20 twips (1/1440 inch each) after the end of the file name.
-    const int gap = int(std::lround(20.0 * m_label19->logicalDpiX() / 1440.0));
-    m_label21->move(m_label19->x() + m_label19->width() + gap, m_label19->y());
-    m_label21->parentWidget()->setMinimumWidth(m_label21->x() + m_label21->width() + 8);
+    const int gap = int(std::lround(20.0 * m_fileName->logicalDpiX() / 1440.0));
+    m_saveExistingLabel->move(m_fileName->x() + m_fileName->width() + gap, m_fileName->y());
+    m_saveExistingLabel->parentWidget()->setMinimumWidth(m_saveExistingLabel->x() + m_saveExistingLabel->width() + 8);
 }
 
 int SinglePanel::chosenName() const
 {
-    const QList<QListWidgetItem *> items = m_list1->selectedItems();
-    return items.isEmpty() ? -1 : m_list1->row(items.first());
+    const QList<QListWidgetItem *> items = m_nameList->selectedItems();
+    return items.isEmpty() ? -1 : m_nameList->row(items.first());
 }
 
 void SinglePanel::nameChosen()
@@ -119,8 +119,8 @@ void SinglePanel::nameChosen()
     const int index = chosenName();
     if (index < 0)
         return;
-    m_label23->setCaption(m_list1->item(index)->text());
-    m_label23->adjustSize();
+    m_chosenName->setCaption(m_nameList->item(index)->text());
+    m_chosenName->adjustSize();
 }
 
 QFileDialog *SinglePanel::dialog()
@@ -163,15 +163,15 @@ void SinglePanel::openPath(const QString &path)
     const SaveAnswer answer = AskSaveChanges(m_window, m_document, [this] { return saveInPlace(); });
     if (answer == SaveAnswer::SaveFailed)
         return;
-    if (answer == SaveAnswer::Saved && QFileInfo(path) == QFileInfo(m_label19->caption())) {
+    if (answer == SaveAnswer::Saved && QFileInfo(path) == QFileInfo(m_fileName->caption())) {
         bytes = SinglePlaneFile::readRecord(path, &error); // the save just changed it
         if (!bytes) {
             QMessageBox::warning(m_window, kTitle, error + QStringLiteral("\nThe file was not opened."));
             return;
         }
     }
-    m_label19->setCaption(path);
-    m_label19->adjustSize();
+    m_fileName->setCaption(path);
+    m_fileName->adjustSize();
     placeSaveExisting();
     m_document.setFile(path);
     RecordView::show(m_record, m_editors, kRecordId, *bytes, SinglePlaneFile::kRecordPosition,
@@ -181,7 +181,7 @@ void SinglePanel::openPath(const QString &path)
 
 bool SinglePanel::saveInPlace(const QString &keptNote)
 {
-    const QString path = m_label19->caption();
+    const QString path = m_fileName->caption();
     if (path.isEmpty()) {
         QMessageBox::warning(m_window, QStringLiteral("Save existing"),
                              QStringLiteral("No file is open, so there is nothing to save it into.\n"
@@ -195,7 +195,7 @@ bool SinglePanel::saveInPlace(const QString &keptNote)
 
 void SinglePanel::saveAsNewFile()
 {
-    const QString chosen = m_label23->caption();
+    const QString chosen = m_chosenName->caption();
     // The number of the name the user sees: the list's selection can be
     // taken away (Ctrl+click) while Label23 keeps the name.
     const int planeNumber = SinglePlaneFile::names().indexOf(chosen);
@@ -238,7 +238,7 @@ void SinglePanel::saveAsNewFile()
 
 void SinglePanel::reloadRecord()
 {
-    const QString path = m_label19->caption();
+    const QString path = m_fileName->caption();
     if (path.isEmpty())
         return;
     m_document.clearDirty();

@@ -54,12 +54,12 @@ private:
     QWidget *m_window;
     QWidget *m_fileRow;
     QWidget *m_nameColumn;
-    CaptionLabel *m_label19;
-    CaptionLabel *m_label20;
-    CaptionLabel *m_label21;
-    CaptionLabel *m_label22;
-    CaptionLabel *m_label23;
-    QListWidget *m_list1;
+    CaptionLabel *m_fileName;
+    CaptionLabel *m_openLabel;
+    CaptionLabel *m_saveExistingLabel;
+    CaptionLabel *m_saveAsLabel;
+    CaptionLabel *m_chosenName;
+    QListWidget *m_nameList;
     QFileDialog *m_dialog = nullptr;
     QString m_startFolder;
 };

@@ -30,10 +30,8 @@ std::optional<Fleet> readFleet(const QString &path, QString *error)
     if (!shape)
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(ByteFile::shown(path), ByteFile::reason(file));
+    if (!ByteFile::openToRead(file, error))
         return std::nullopt;
-    }
     return Fleet{file.readAll(), shape->listed};
 }
 

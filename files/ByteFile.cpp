@@ -113,20 +113,26 @@ QString notRegularFile(const QString &path)
     return {};
 }
 
-std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length, QString *error)
+bool openToRead(QFile &file, QString *error)
 {
     // Opening a named pipe or a device would wait for data that may never
-    // come: only a regular file holds a record.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        *error = QStringLiteral("\"%1\" is not a file.").arg(shown(path));
-        return std::nullopt;
+    // come: only a regular file holds records.
+    if (const QString refused = notRegularFile(file.fileName()); !refused.isEmpty()) {
+        *error = refused;
+        return false;
     }
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(shown(path), reason(file));
-        return std::nullopt;
+        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(shown(file.fileName()), reason(file));
+        return false;
     }
+    return true;
+}
+
+std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length, QString *error)
+{
+    QFile file(path);
+    if (!openToRead(file, error))
+        return std::nullopt;
     if (file.size() < offset + length) {
         *error = QStringLiteral("\"%1\" is too short: it holds %2 bytes, but the record needs "
                                 "bytes %3 to %4.")

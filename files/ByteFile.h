@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QFile;
 class QFileDevice;
 class QIODevice;
 
@@ -17,6 +18,10 @@ namespace ByteFile {
 // regular file (a named pipe or a device would never end, or never answer).
 // Links are followed. Empty when the path is a regular file.
 QString notRegularFile(const QString &path);
+
+// Opens file (named already) for reading, refusing first what is no regular
+// file; false and a message in *error, naming the file and the cause.
+bool openToRead(QFile &file, QString *error);
 
 // length bytes from offset; nothing (and a message in *error) when the file
 // cannot be read or ends before offset + length.

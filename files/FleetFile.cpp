@@ -27,7 +27,7 @@ Shape shape(int promised, qint64 size)
 {
     Shape shape{promised, 0, size, false};
     const qint64 firstEnd = recordPosition(0) + Record::kKnownLength;
-    const qint64 whole = size < firstEnd ? 0 : (size - firstEnd) / kRecordLength + 1;
+    const qint64 whole = size < firstEnd ? 0 : (size - firstEnd) / Record::kRecordLength + 1;
     shape.listed = int(std::min<qint64>(promised, whole));
     shape.agrees = size >= kHeaderLength && size > recordPosition(promised - 1) && size < recordPosition(promised + 1);
     return shape;
@@ -35,15 +35,9 @@ Shape shape(int promised, qint64 size)
 
 std::optional<Shape> readShape(const QString &path, QString *error)
 {
-    if (const QString refused = ByteFile::notRegularFile(path); !refused.isEmpty()) {
-        *error = refused;
-        return std::nullopt;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(ByteFile::shown(path), ByteFile::reason(file));
+    if (!ByteFile::openToRead(file, error))
         return std::nullopt;
-    }
     const QByteArray header = file.read(2);
     const int promised = header.size() == 2 ? quint8(header[0]) + 256 * quint8(header[1]) : 0;
     return shape(promised, file.size());
@@ -66,12 +60,12 @@ Index readIndex(QIODevice &device)
     for (qint64 first = 0; first < listed; first += kPiece) {
         const qint64 count = std::min(kPiece, listed - first);
         const qint64 start = recordPosition(first);
-        const qint64 length = (count - 1) * kRecordLength + Record::kKnownLength;
+        const qint64 length = (count - 1) * Record::kRecordLength + Record::kKnownLength;
         if (!device.seek(start))
             break;
         const QByteArray piece = device.read(length);
         for (qint64 k = 0; k < count; ++k) {
-            const qint64 at = k * kRecordLength + Record::kCodeOffset;
+            const qint64 at = k * Record::kRecordLength + Record::kCodeOffset;
             if (at + Record::kCodeLength > piece.size())
                 return index;
             index.codes.append(CodePage::decode(QByteArrayView(piece).sliced(at, Record::kCodeLength)));
@@ -82,17 +76,9 @@ Index readIndex(QIODevice &device)
 
 std::optional<Index> readIndex(const QString &path, QString *error)
 {
-    // A pipe or a device (or a link to one) would never end or never answer.
-    const QString refused = ByteFile::notRegularFile(path);
-    if (!refused.isEmpty()) {
-        *error = refused;
-        return std::nullopt;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("\"%1\" cannot be read: %2.").arg(ByteFile::shown(path), ByteFile::reason(file));
+    if (!ByteFile::openToRead(file, error))
         return std::nullopt;
-    }
     return readIndex(file);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The fleet file planes.dat: a 16-bit record count at offset 0, two bytes
 // nobody reads, then records of 216 bytes from offset 4.
+#include "record/RecordLayout.h"
+
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,6 @@ class QIODevice;
 namespace FleetFile {
 
 constexpr qint64 kHeaderLength = 4;
-constexpr qint64 kRecordLength = 216;
 
 // The fleet file of a folder, whatever the letter case of its name (a link,
 // a pipe or a device of that name too, so that it can be refused by name);
@@ -20,7 +21,7 @@ constexpr qint64 kRecordLength = 216;
 QString findIn(const QDir &folder);
 
 // File offset of record i's row 1.
-constexpr qint64 recordPosition(qint64 index) { return kHeaderLength + kRecordLength * index; }
+constexpr qint64 recordPosition(qint64 index) { return kHeaderLength + Record::kRecordLength * index; }
 
 // What a file's header and length say about it: one rule for the window
 // and the command-line tool.

@@ -19,8 +19,8 @@ QSet<QString> &backedUpThisRun()
 QString copyWhole(const QString &from, const QString &to)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return QStringLiteral("\"%1\" cannot be read: %2.").arg(ByteFile::shown(from), ByteFile::reason(source));
+    if (QString error; !ByteFile::openToRead(source, &error))
+        return error;
     return ByteFile::writeWhole(to, [&source, &to](QIODevice &target) {
         // In pieces, so even a large file is never held in memory at once.
         constexpr qint64 kPiece = 1 << 20;
@@ -129,9 +129,8 @@ Outcome saveFromStart(const QString &path, const QByteArray &bytes, Backup backu
     QByteArray content;
     if (info.exists()) {
         QFile old(path);
-        if (!old.open(QIODevice::ReadOnly))
-            return {Outcome::Status::Failed, QStringLiteral("\"%1\" cannot be read: %2.")
-                                                 .arg(ByteFile::shown(path), ByteFile::reason(old))};
+        if (QString error; !ByteFile::openToRead(old, &error))
+            return {Outcome::Status::Failed, error};
         content = old.readAll();
         if (const QString error = makeBackup(path, backup); !error.isEmpty())
             return backupFailed(path, error);
