@@ -16,6 +16,7 @@
 #include "record/RecordLayout.h"
 #include "editors/PerformancePanel.h"
 #include "apps/FleetPanel.h"
+#include "apps/FleetTableWindow.h"
 #include "apps/SavePrompt.h"
 #include "apps/ScriptMaker.h"
 #include "apps/SinglePanel.h"
@@ -53,6 +54,8 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
         buildSinglePlaneWindow(editors);
     TabOrder::followLayout(centralWidget());
     MainMenu::build(this, config);
+    if (auto *table = findChild<QAction *>(QStringLiteral("actionFleetTable")))
+        connect(table, &QAction::triggered, this, &KestrixWindow::showFleetTable);
     buildUndo();
     m_status = new StatusLine(this, m_document);
     if (auto *fileName = findChild<CaptionLabel *>(QStringLiteral("Label19")))
@@ -288,5 +291,7 @@ void KestrixWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_document.clearDirty();
+    if (m_table)
+        m_table->close(); // a view of this window's document: it goes with it
     event->accept();
 }

@@ -10,6 +10,7 @@
 
 class ChangeMarks;
 class FleetPanel;
+class FleetTableWindow;
 class UndoActions;
 class ScriptMaker;
 class SinglePanel;
@@ -29,6 +30,9 @@ public:
 
     Document &document() { return m_document; }
     ShownRecord &shownRecord() { return m_shown; }
+    // The fleet table of KestrixFPD, opened (View > Fleet Table) on first use; nullptr until then.
+    FleetTableWindow *fleetTable() const { return m_table; }
+    void showFleetTable();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -53,4 +57,5 @@ private:
     UndoActions *m_undo = nullptr;
     ChangeMarks *m_marks = nullptr;
     StatusLine *m_status = nullptr;
+    FleetTableWindow *m_table = nullptr;
 };

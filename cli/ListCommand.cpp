@@ -2,15 +2,20 @@
 #include "cli/Commands.h"
 #include "cli/RecordAddress.h"
 
+#include "document/FleetQuery.h"
 #include "files/ByteFile.h"
 #include "files/FleetFile.h"
+#include "record/RecordLayout.h"
 
 #include <QFileInfo>
 
 namespace Cli {
 
-int listFleet(const QStringList &arguments, const Options &, Io &io)
+int listFleet(const QStringList &arguments, const Options &options, Io &io)
 {
+    const FleetQuery::Query query = FleetQuery::parse(options.where);
+    if (!query.ok())
+        return io.fail(Usage, QStringLiteral("--where: %1.").arg(query.error));
     const QString path = arguments.value(0);
     if (!splitAddress(path).selector.isEmpty())
         return io.fail(Usage, QStringLiteral("list takes a whole fleet file; give \"%1\" without \":%2\".")
@@ -26,8 +31,20 @@ int listFleet(const QStringList &arguments, const Options &, Io &io)
     const std::optional<FleetFile::Index> index = FleetFile::readIndex(path, &error);
     if (!index)
         return io.fail(Usage, error);
+    // A query needs the records' bytes: the whole file, read once.
+    QByteArray fleet;
+    if (!query.isEmpty()) {
+        const std::optional<QByteArray> bytes = ByteFile::read(path, 0, shape->size, &error);
+        if (!bytes)
+            return io.fail(Usage, error);
+        fleet = *bytes;
+    }
     io.out.reserve(index->codes.size() * 24);
     for (qsizetype i = 0; i < index->codes.size(); ++i) {
+        if (!query.isEmpty()
+            && !FleetQuery::matches(query, FieldTable::rowValues(QByteArray::fromRawData(
+                                               fleet.constData() + FleetFile::recordPosition(i), Record::kKnownLength))))
+            continue;
         io.out += QByteArray::number(i) + '\t' + index->codes[i].toUtf8() + '\t'
                   + QByteArray::number(FleetFile::recordPosition(i)) + '\n';
     }
