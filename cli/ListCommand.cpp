@@ -40,11 +40,16 @@ int listFleet(const QStringList &arguments, const Options &options, Io &io)
         fleet = *bytes;
     }
     io.out.reserve(index->codes.size() * 24);
+    const QList<int> rowsRead = FleetQuery::rowsRead(query);
+    FieldTable::RowValues rows{};
     for (qsizetype i = 0; i < index->codes.size(); ++i) {
-        if (!query.isEmpty()
-            && !FleetQuery::matches(query, FieldTable::rowValues(QByteArray::fromRawData(
-                                               fleet.constData() + FleetFile::recordPosition(i), Record::kKnownLength))))
-            continue;
+        if (!query.isEmpty()) {
+            const char *bytes = fleet.constData() + FleetFile::recordPosition(i);
+            for (int row : rowsRead) // only what the query reads
+                rows[row - 1] = quint8(bytes[row - 1]);
+            if (!FleetQuery::matches(query, rows))
+                continue;
+        }
         io.out += QByteArray::number(i) + '\t' + index->codes[i].toUtf8() + '\t'
                   + QByteArray::number(FleetFile::recordPosition(i)) + '\n';
     }

@@ -1,6 +1,8 @@
 #include "document/FleetQuery.h"
 
+#include "record/CodePage.h"
 #include "record/NumberText.h"
+#include "record/RecordLayout.h"
 
 #include <QRegularExpression>
 
@@ -50,7 +52,13 @@ bool holds(const Term &term, const FieldTable::RowValues &rows)
     if (term.op == Term::Op::Word) {
         if (term.field)
             return *number(*term.field, rows) != 0;
-        return FieldTable::codeText(rows).contains(term.word, Qt::CaseInsensitive);
+    {
+        // The code's four characters without building a string: this runs once per record and keystroke.
+        std::array<QChar, Record::kCodeLength> code;
+        for (int k = 0; k < Record::kCodeLength; ++k)
+            code[k] = CodePage::charFromByte(quint8(rows[Record::kCodeRow + k - 1]));
+        return QStringView(code.data(), code.size()).contains(term.word, Qt::CaseInsensitive);
+    }
     }
     if (isText(*term.field)) {
         const QString code = FieldTable::codeText(rows).toLower();
@@ -96,6 +104,23 @@ Query parse(const QString &text)
         query.terms.append(term);
     }
     return query;
+}
+
+QList<int> rowsRead(const Query &query)
+{
+    QList<int> rows;
+    const auto add = [&rows](int first, int length) {
+        for (int row = first; row < first + length; ++row)
+            if (!rows.contains(row))
+                rows.append(row);
+    };
+    for (const Term &term : query.terms) {
+        if (term.field)
+            add(term.field->row, term.field->length);
+        if (!term.field || term.field->kind == FieldTable::Kind::Code)
+            add(Record::kCodeRow, Record::kCodeLength);
+    }
+    return rows;
 }
 
 bool matches(const Query &query, const FieldTable::RowValues &rows)

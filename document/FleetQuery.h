@@ -33,6 +33,9 @@ struct Query {
 
 Query parse(const QString &text);
 
+// The rows the query reads: a record's other rows need not be decoded to match it.
+QList<int> rowsRead(const Query &query);
+
 // Whether a record's rows (and its plane code) pass every term.
 bool matches(const Query &query, const FieldTable::RowValues &rows);
 

@@ -277,9 +277,21 @@ FleetQuery::Query FleetTableModel::setFilter(const QString &text)
         shown = m_sorted;
     } else {
         shown.reserve(m_sorted.size());
-        for (int record : std::as_const(m_sorted))
-            if (FleetQuery::matches(m_filter, values(record)))
+        // A record not open is read from its bytes, only the rows the query needs.
+        const QList<int> rowsRead = FleetQuery::rowsRead(m_filter);
+        FieldTable::RowValues rows{};
+        for (int record : std::as_const(m_sorted)) {
+            if (m_document.isOpen(record)) {
+                if (FleetQuery::matches(m_filter, values(record)))
+                    shown.append(record);
+                continue;
+            }
+            const char *bytes = m_fleet.constData() + FleetFile::recordPosition(record);
+            for (int row : rowsRead)
+                rows[row - 1] = quint8(bytes[row - 1]);
+            if (FleetQuery::matches(m_filter, rows))
                 shown.append(record);
+        }
     }
     m_shown = std::move(shown);
     m_rowOf.fill(-1);
@@ -295,17 +307,26 @@ void FleetTableModel::sort(int column, Qt::SortOrder order)
         return;
     const FieldTable::Field *field = fieldOf(column);
     const qsizetype n = m_sorted.size();
-    // One key per record, decoded once.
+    // One key per record, decoded once; a record not open only from its field's bytes.
+    const auto fieldRows = [this, field](int record) {
+        if (m_document.isOpen(record))
+            return values(record);
+        FieldTable::RowValues rows{};
+        const char *bytes = m_fleet.constData() + FleetFile::recordPosition(record);
+        for (int row = field->row; row < field->row + field->length; ++row)
+            rows[row - 1] = quint8(bytes[row - 1]);
+        return rows;
+    };
     std::vector<double> numbers;
     QStringList texts;
     if (field && !isNumeric(*field)) {
         texts.resize(n);
         for (int record = 0; record < n; ++record)
-            texts[record] = FieldTable::codeText(values(record));
+            texts[record] = FieldTable::codeText(fieldRows(record));
     } else {
         numbers.resize(n);
         for (int record = 0; record < n; ++record)
-            numbers[record] = field ? FleetQuery::number(*field, values(record)).value_or(0) : record;
+            numbers[record] = field ? FleetQuery::number(*field, fieldRows(record)).value_or(0) : record;
     }
     const auto before = [&](int a, int b) {
         return texts.isEmpty() ? numbers[a] < numbers[b] : texts[a].compare(texts[b], Qt::CaseInsensitive) < 0;
