@@ -5,6 +5,7 @@
 #include "editors/ShownRecord.h"
 #include "files/FleetFile.h"
 #include "editors/RecordView.h"
+#include "apps/FleetSave.h"
 #include "apps/SavePrompt.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
@@ -158,8 +159,9 @@ void FleetPanel::loadChosenRecord()
 
 bool FleetPanel::save(const QString &keptNote)
 {
-    if (!SaveOpenRecord(m_window, QStringLiteral("Save planes.dat"), m_path, m_document, m_record.id(), keptNote,
-                        [this] { reloadRecord(); }))
+    // Records edited in the fleet table are saved with the shown one.
+    if (!SaveChangedRecords(m_window, QStringLiteral("Save planes.dat"), m_path, m_document, m_record.id(), keptNote,
+                            [this] { reloadRecord(); }))
         return false;
     m_document.clearDirty();
     // The view ends showing the file as written: the open record, whatever

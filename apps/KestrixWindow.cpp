@@ -17,6 +17,7 @@
 #include "record/RecordLayout.h"
 #include "editors/PerformancePanel.h"
 #include "apps/FleetPanel.h"
+#include "apps/FleetTableWindow.h"
 #include "apps/SavePrompt.h"
 #include "apps/ScriptMaker.h"
 #include "apps/SinglePanel.h"
@@ -54,6 +55,8 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
         buildSinglePlaneWindow(editors);
     TabOrder::followLayout(centralWidget());
     MainMenu::build(this, config);
+    if (auto *table = findChild<QAction *>(QStringLiteral("actionFleetTable")))
+        connect(table, &QAction::triggered, this, &KestrixWindow::showFleetTable);
     buildUndo();
     m_status = new StatusLine(this, m_shown);
     m_watch = new FileWatch(this, m_shown, [this] {
@@ -306,5 +309,7 @@ void KestrixWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_document.clearDirty();
+    if (m_table)
+        m_table->close(); // a view of this window's document: it goes with it
     event->accept();
 }

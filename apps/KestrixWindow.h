@@ -11,6 +11,7 @@
 class ChangeMarks;
 class FileWatch;
 class FleetPanel;
+class FleetTableWindow;
 class UndoActions;
 class ScriptMaker;
 class SinglePanel;
@@ -30,6 +31,9 @@ public:
 
     Document &document() { return m_document; }
     ShownRecord &shownRecord() { return m_shown; }
+    // The fleet table of KestrixFPD, opened (View > Fleet Table) on first use; nullptr until then.
+    FleetTableWindow *fleetTable() const { return m_table; }
+    void showFleetTable();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -55,4 +59,5 @@ private:
     ChangeMarks *m_marks = nullptr;
     StatusLine *m_status = nullptr;
     FileWatch *m_watch = nullptr;
+    FleetTableWindow *m_table = nullptr;
 };

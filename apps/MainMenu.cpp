@@ -78,6 +78,13 @@ void MainMenu::build(QMainWindow *window, const WindowConfig &config)
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("menuEdit"));
 
+    if (fleet) {
+        // The window connects the fleet table to it.
+        QMenu *view = bar->addMenu(QStringLiteral("&View"));
+        view->setObjectName(QStringLiteral("menuView"));
+        addAction(view, "actionFleetTable", QStringLiteral("Fleet &Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    }
+
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
     QAction *about = addAction(help, "actionAbout", QStringLiteral("&About"));

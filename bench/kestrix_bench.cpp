@@ -6,6 +6,7 @@
 //   kestrix_bench --loads N      start-up, N record loads and group choices, for a profiler
 #include "bench/FreshProcess.h"
 #include "bench/Measure.h"
+#include "bench/TableActions.h"
 #include "bench/WindowDriver.h"
 #include "demo/DemoFleet.h"
 
@@ -184,6 +185,41 @@ void printReference(const char *name, double value, const char *unit)
     std::printf("| %-58s | %9.3f | %6s %-5s | %6s |\n", name, value, "", unit, "ref.");
 }
 
+// The fleet table's rows and targets on a 32767-record fleet.
+void printTable(const TableActions &t, const std::vector<double> &where)
+{
+    printSection("fleet table, KestrixFPD, 32767 records");
+    printRow("open the table (View > Fleet Table), painted", "ms", t.open);
+    printRow("sort by Max speed (header click), painted", "ms", t.sort.painted);
+    printRow("one keystroke in the filter, painted", "ms", t.keystroke.painted);
+    printRow("scroll one page (PageDown), painted", "ms", t.page.painted);
+    printRow("one cell edit (Enter), painted", "ms", t.edit.painted);
+    printRow("kestrix list --where \"german fighter max_speed>40000\"", "ms", where);
+    std::printf("\n| %-58s | %9s | %13s | %6s |\n", "fleet table target", "value", "limit", "");
+    std::printf("|%s|-----------|---------------|--------|\n", QByteArray(60, '-').constData());
+    printTarget("open the table, median", stats(t.open).median, 150, "ms");
+    printTarget("sort, slowest", stats(t.sort.painted).max, 150, "ms");
+    printTarget("filter keystroke, slowest", stats(t.keystroke.painted).max, 50, "ms");
+    printTarget("scroll one page, slowest", stats(t.page.painted).max, 16, "ms");
+    printTarget("cell edit, slowest", stats(t.edit.painted).max, 16, "ms");
+    printTarget("kestrix list --where, median", stats(where).median, 100, "ms");
+    printReference("peak memory without the table", double(t.withoutKb), "kB");
+    printTarget("peak memory added by the table (limit 3x file)", double(t.openedKb - t.withoutKb),
+                3 * 7078076 / 1024.0, "kB");
+}
+
+int tableOnly()
+{
+    QTemporaryDir large;
+    DemoFleet::writeFile(fleetIn(large), fleetOf(32767));
+    QDir::setCurrent(large.path());
+    const TableActions table = tableActions(kRepetitions);
+    const auto where = processRuns(cliPath(), {"list", fleetIn(large), "--where", "german fighter max_speed>40000"}, 0);
+    printHeader();
+    printTable(table, where);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -194,6 +230,8 @@ int main(int argc, char *argv[])
         return runChild(args.mid(2));
     if (args.value(1) == QLatin1String("--loads"))
         return profileLoads(args.value(2).toInt());
+    if (args.value(1) == QLatin1String("--table"))
+        return tableOnly();
 
     QTemporaryDir small, large, changed, saves, cli;
     const QByteArray fleet32767 = fleetOf(32767);
@@ -220,6 +258,10 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "user actions ...\n");
     QDir::setCurrent(small.path());
     const Actions actions = userActions();
+
+    std::fprintf(stderr, "fleet table ...\n");
+    QDir::setCurrent(large.path());
+    const TableActions table = tableActions(n);
 
     std::fprintf(stderr, "command-line tool ...\n");
     const QString kestrix = cliPath();
@@ -279,6 +321,8 @@ int main(int argc, char *argv[])
     printRow("kestrix diff, two 32767-record fleets", "ms", diff);
     printRow("kestrix set one field, --no-backup", "ms", setNoBackup);
     printRow("kestrix set one field, --backup (7 MB copy)", "ms", set);
+    const auto where = processRuns(kestrix, {"list", fleetIn(large), "--where", "german fighter max_speed>40000"}, 0);
+    printTable(table, where);
     if (!backupMade)
         std::printf("\nWarning: the first save left no whole planes.dat.bak; its time may not include the backup.\n");
 

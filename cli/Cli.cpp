@@ -30,8 +30,11 @@ const char *const kBackupOptions =
 
 const std::array<Command, 6> kCommands{{
     {"list", listFleet,
-     "Usage: kestrix list FLEET\n"
-     "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"},
+     "Usage: kestrix list FLEET [--where QUERY]\n"
+     "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"
+     "  --where QUERY   only the records the query selects, as the fleet table's filter does: words name a\n"
+     "                  flag that is set (german fighter) or else a piece of the code; FIELD<VALUE, <=, >,\n"
+     "                  >=, =, != compare a field's stored value (max_speed>40000 year<1943); all must hold.\n"},
     {"show", showRecord,
      "Usage: kestrix show RECORD [--json]\n"
      "Every field with its value as stored and, where the window shows one, its unit text.\n"
@@ -96,7 +99,8 @@ int run(const QStringList &arguments, Io &io)
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption json(QStringLiteral("json")), dryRun(QStringLiteral("dry-run")),
         backup(QStringLiteral("backup")), noBackup(QStringLiteral("no-backup"));
-    parser.addOptions({help, json, dryRun, backup, noBackup});
+    const QCommandLineOption where(QStringLiteral("where"), QString(), QStringLiteral("QUERY"));
+    parser.addOptions({help, json, dryRun, backup, noBackup, where});
     const QString usage = QString::fromLatin1(command->help);
     if (!parser.parse(QStringList{QStringLiteral("kestrix")} + arguments.mid(1)))
         return io.fail(Usage, parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.')) ? 1 : 0) + QStringLiteral("; see `kestrix %1 --help`.").arg(name));
@@ -108,8 +112,9 @@ int run(const QStringList &arguments, Io &io)
             io.out += kBackupOptions;
         return Ok;
     }
-    const Options options{parser.isSet(json), parser.isSet(dryRun), parser.isSet(backup), parser.isSet(noBackup)};
-    const bool allowed = (!options.json || name == u"show")
+    const Options options{parser.isSet(json), parser.isSet(dryRun), parser.isSet(backup), parser.isSet(noBackup),
+                          parser.value(where)};
+    const bool allowed = (!options.json || name == u"show") && (!parser.isSet(where) || name == u"list")
                          && (!(options.dryRun || options.replaceBackup || options.skipBackup)
                              || usage.contains(QLatin1String("--backup")))
                          && !(options.replaceBackup && options.skipBackup);

@@ -12,6 +12,7 @@ struct Options {
     bool dryRun = false;
     bool replaceBackup = false;
     bool skipBackup = false;
+    QString where; // list: the fleet query the records must pass
 };
 
 int listFleet(const QStringList &arguments, const Options &options, Io &io);

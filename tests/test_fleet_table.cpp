@@ -1,0 +1,322 @@
+// The fleet table, driven through the real windows: every aircraft as a row,
+// sorted, filtered and edited in place over the record window's document.
+#include "WindowHarness.h"
+
+#include "apps/FleetTableView.h"
+#include "apps/FleetTableWindow.h"
+#include "cli/Cli.h"
+#include "document/FleetTableModel.h"
+#include "files/FleetFile.h"
+#include "record/NumberText.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QStatusBar>
+
+namespace {
+
+FleetTableWindow *openTable(WindowHarness &h)
+{
+    h.window->findChild<QAction *>(QStringLiteral("actionFleetTable"))->trigger();
+    QApplication::processEvents();
+    return h.window->findChild<FleetTableWindow *>(QStringLiteral("FleetTableWindow"));
+}
+
+int column(const QString &field)
+{
+    return FleetTableModel::columnOf(field);
+}
+
+QString stored(FleetTableWindow *table, int record, const QString &field)
+{
+    const int row = table->model()->rowOf(record);
+    return table->model()->index(row, column(field)).data(Qt::EditRole).toString();
+}
+
+// Selects a cell and types a value into its editor, committed with keys.
+QLineEdit *typeIntoCell(FleetTableWindow *table, int record, const QString &field, const QString &text,
+                        Qt::KeyboardModifiers commit = {})
+{
+    FleetTableView *view = table->view();
+    const QModelIndex cell = table->model()->index(table->model()->rowOf(record), column(field));
+    view->setColumnHidden(cell.column(), false);
+    view->scrollTo(cell);
+    if (commit == Qt::NoModifier)
+        view->setCurrentIndex(cell);
+    else
+        view->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(view, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+    if (!editor)
+        return nullptr;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return, commit);
+    QApplication::processEvents();
+    return editor;
+}
+
+QList<int> differingBytes(const QByteArray &a, const QByteArray &b)
+{
+    QList<int> at;
+    for (int k = 0; k < std::min(a.size(), b.size()); ++k)
+        if (a[k] != b[k])
+            at << k;
+    return at;
+}
+
+} // namespace
+
+class FleetTableTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // The user's remembered columns play no part.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    }
+
+    void opensWithEveryAircraftAndTheDefaultColumns()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        QVERIFY(table && table->isVisible());
+        QCOMPARE(table->windowTitle(), QStringLiteral("Fleet table — planes.dat"));
+        const int count = h.listCount("List1");
+        QCOMPARE(table->model()->rowCount(), count);
+        QCOMPARE(table->findChild<QLabel *>("FleetTableStatus")->text(), QStringLiteral("%1 aircraft").arg(count));
+        QCOMPARE(table->model()->index(2, 1).data().toString(), h.listText("List1", 2));
+        QCOMPARE(table->model()->headerData(column("max_speed"), Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("max_speed"));
+        QVERIFY(table->model()->index(0, column("max_speed")).data().toString().contains(u" · "));
+        QVERIFY(!table->view()->isColumnHidden(column("german")));
+        QVERIFY(table->view()->isColumnHidden(column("gun_1.type")));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void sortsByHeaderClicksAsNumbers()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        QHeaderView *header = table->view()->horizontalHeader();
+        const int speed = column("max_speed");
+        table->view()->scrollTo(table->model()->index(0, speed));
+        const QPoint at(header->sectionViewportPosition(speed) + 6, header->height() / 2);
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(header->sortIndicatorOrder(), order);
+            for (int row = 1; row < table->model()->rowCount(); ++row) {
+                const double a = table->model()->index(row - 1, speed).data(Qt::EditRole).toDouble();
+                const double b = table->model()->index(row, speed).data(Qt::EditRole).toDouble();
+                QVERIFY(order == Qt::AscendingOrder ? a <= b : a >= b);
+            }
+        }
+    }
+
+    void filtersByWordsComparisonsAndRefusesUnknownFields()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        auto *filter = table->findChild<QLineEdit *>("FleetFilter");
+        auto *status = table->findChild<QLabel *>("FleetTableStatus");
+        const int all = table->model()->rowCount();
+        QTest::keyClicks(filter, "German FIGHTER");
+        const int german = table->model()->rowCount();
+        QVERIFY(german > 0 && german < all);
+        for (int row = 0; row < german; ++row) {
+            QCOMPARE(table->model()->index(row, column("german")).data(Qt::EditRole).toString(), QStringLiteral("true"));
+            QCOMPARE(table->model()->index(row, column("fighter")).data(Qt::EditRole).toString(), QStringLiteral("true"));
+        }
+        QCOMPARE(status->text(), QStringLiteral("%1 of %2 aircraft match").arg(german).arg(all));
+
+        filter->setText(QStringLiteral("max_speed>40000 year<1943"));
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            QVERIFY(table->model()->index(row, column("max_speed")).data(Qt::EditRole).toInt() > 40000);
+            QVERIFY(table->model()->index(row, column("year")).data(Qt::EditRole).toInt() < 1943);
+        }
+        const int fast = table->model()->rowCount();
+        filter->setText(QStringLiteral("max_speed>40000 max_sped<3"));
+        QCOMPARE(table->model()->rowCount(), fast); // the last good filter stays
+        QVERIFY(status->text().contains(QStringLiteral("max_sped")));
+        QCOMPARE(filter->palette().color(QPalette::Text), QColor(Qt::red));
+
+        filter->setText(h.listText("List1", 3).left(3).toLower()); // a piece of a code
+        QVERIFY(table->model()->rowCount() >= 1);
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QCOMPARE(filter->text(), QString());
+        QCOMPARE(table->model()->rowCount(), all);
+
+        // The command line selects the same records.
+        Cli::Io io;
+        QCOMPARE(Cli::run({"list", h.fleetPath(), "--where", "german fighter"}, io), 0);
+        QCOMPARE(io.out.count('\n'), german);
+        Cli::Io refused;
+        QCOMPARE(Cli::run({"list", h.fleetPath(), "--where", "speed>3"}, refused), 2);
+    }
+
+    void editsCellsFlagsAndGunTypesThroughTheDocument()
+    {
+        WindowHarness h;
+        h.chooseRecord(1);
+        FleetTableWindow *table = openTable(h);
+        QVERIFY(typeIntoCell(table, 1, "max_speed", "42000"));
+        QCOMPARE(h.box("Text3(3)")->text(), QStringLiteral("42000")); // the record window follows
+        QVERIFY(h.dirty());
+        QVERIFY(table->model()->index(1, column("max_speed")).data(Qt::BackgroundRole).isValid());
+
+        // A flag by the keyboard: its exclusive partner goes.
+        QVERIFY(typeIntoCell(table, 4, "twin_engined", "true"));
+        FleetTableView *view = table->view();
+        const QModelIndex four = table->model()->index(4, column("four_engined"));
+        view->setColumnHidden(four.column(), false);
+        view->setCurrentIndex(four);
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(stored(table, 4, "four_engined"), QStringLiteral("true"));
+        QCOMPARE(stored(table, 4, "twin_engined"), QStringLiteral("false"));
+
+        // A gun type presets its sound.
+        QVERIFY(typeIntoCell(table, 2, "gun_1.type", "12"));
+        QCOMPARE(stored(table, 2, "gun_1.sound"), QStringLiteral("2"));
+
+        // A refused value stays in its editor and writes nothing.
+        const QString before = stored(table, 3, "mb_1");
+        QLineEdit *editor = typeIntoCell(table, 3, "mb_1", "300");
+        QVERIFY(editor);
+        QCOMPARE(view->indexWidget(table->model()->index(3, column("mb_1"))), editor); // still editing
+        QVERIFY(table->statusBar()->currentMessage().contains(QStringLiteral("300")));
+        QCOMPARE(stored(table, 3, "mb_1"), before);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void setsSelectedCellsAsOneStepUndoneFromTheRecordWindow()
+    {
+        WindowHarness h;
+        h.chooseRecord(0);
+        FleetTableWindow *table = openTable(h);
+        FleetTableView *view = table->view();
+        const int speed = column("max_speed");
+        QStringList before;
+        for (int row = 0; row < 3; ++row) {
+            before << stored(table, row, "max_speed");
+            view->selectionModel()->select(table->model()->index(row, speed), QItemSelectionModel::Select);
+        }
+        QVERIFY(typeIntoCell(table, 0, "max_speed", "*=1.05", Qt::ControlModifier));
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(stored(table, row, "max_speed").toDouble(), Number::RoundHalfEven(before[row].toDouble() * 1.05));
+        QCOMPARE(h.box("Text3(3)")->text(), stored(table, 0, "max_speed"));
+
+        h.window->findChild<QAction *>(QStringLiteral("actionUndo"))->trigger(); // the record window's undo
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(stored(table, row, "max_speed"), before[row]);
+        QVERIFY(!h.dirty());
+
+        // A pasted block is one step too; one that does not fit is not pasted at all.
+        QApplication::clipboard()->setText(QStringLiteral("1941\t2\n1942\t3\n"));
+        view->setCurrentIndex(table->model()->index(1, column("year")));
+        QTest::keySequence(view, QKeySequence::Paste);
+        QCOMPARE(stored(table, 1, "year"), QStringLiteral("1941"));
+        QCOMPARE(stored(table, 2, "crew"), QStringLiteral("3"));
+        h.dialogs.answer(QMessageBox::Ok);
+        view->setCurrentIndex(table->model()->index(table->model()->rowCount() - 1, column("year")));
+        QTest::keySequence(view, QKeySequence::Paste);
+        QTRY_VERIFY(!h.dialogs.pending());
+        QVERIFY(h.dialogs.seen.last().text.startsWith(QStringLiteral("Nothing was pasted")));
+        h.window->findChild<QAction *>(QStringLiteral("actionUndo"))->trigger();
+        QVERIFY(!h.dirty());
+    }
+
+    void savesEveryChangedRecordInPlaceWithABackup()
+    {
+        WindowHarness h;
+        const QByteArray original = h.fileBytes();
+        FleetTableWindow *table = openTable(h);
+        QVERIFY(typeIntoCell(table, 2, "max_speed", "41000"));
+        QVERIFY(typeIntoCell(table, 5, "year", "1944"));
+        table->findChild<QAction *>(QStringLiteral("actionTableSave"))->trigger();
+        const QByteArray saved = h.fileBytes();
+        QCOMPARE(saved.size(), original.size());
+        for (int at : differingBytes(original, saved)) {
+            const qint64 first2 = FleetFile::recordPosition(2), first5 = FleetFile::recordPosition(5);
+            QVERIFY((at >= first2 && at < first2 + 168) || (at >= first5 && at < first5 + 168));
+        }
+        QVERIFY(!differingBytes(original, saved).isEmpty());
+        QCOMPARE(h.fileBytes(h.fleetPath() + ".bak"), original);
+        QVERIFY(!h.dirty());
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void closingAsksOnlyInTheRecordWindow()
+    {
+        WindowHarness h;
+        const QByteArray original = h.fileBytes();
+        FleetTableWindow *table = openTable(h);
+        QVERIFY(typeIntoCell(table, 3, "crew", "4"));
+        table->close();
+        QVERIFY(h.dialogs.seen.isEmpty());
+        QVERIFY(h.dirty());
+        h.dialogs.answer(QMessageBox::Ok);
+        h.closeWindow();
+        QTRY_VERIFY(!h.dialogs.pending());
+        QCOMPARE(h.dialogs.seen.first().text, QStringLiteral("Save the changes before closing ?"));
+        QVERIFY(!h.window->isVisible());
+        QCOMPARE(differingBytes(original, h.fileBytes()).size(), 1);
+    }
+
+    // Random values typed into cells of the table and into the record
+    // window's boxes give the same file.
+    void tableEditsWriteWhatTheRecordWindowWrites()
+    {
+        struct Edit {
+            int record;
+            QString field;
+            QString box;
+            QString value;
+        };
+        QRandomGenerator random(20);
+        QList<Edit> edits;
+        const int records = int(DemoFleet::planes().size());
+        for (int round = 0; round < 16; ++round) {
+            const int box = random.bounded(17);
+            edits.append({random.bounded(records),
+                          box == 15 ? "crew" : box == 16 ? "year" : FieldTable::performanceBox(box).name,
+                          box == 15 ? "Text7" : box == 16 ? "Text8" : QStringLiteral("Text3(%1)").arg(box),
+                          QString::number(box == 15   ? random.bounded(0, 300)
+                                          : box == 16 ? random.bounded(1930, 1950)
+                                                      : random.bounded(-90000, 90000))});
+        }
+        // One window at a time: each harness answers every question it sees.
+        QByteArray typedBytes;
+        {
+            WindowHarness typed;
+            for (const Edit &edit : edits) {
+                if (typed.window->shownRecord().id() != edit.record) {
+                    if (typed.dirty())
+                        typed.dialogs.answer(QMessageBox::Ok);
+                    typed.chooseRecord(edit.record);
+                }
+                typed.typeInto(edit.box, edit.value);
+            }
+            typed.click("Command3");
+            QVERIFY(typed.dialogs.unexpected.isEmpty());
+            typedBytes = typed.fileBytes();
+        }
+        WindowHarness inTable;
+        FleetTableWindow *table = openTable(inTable);
+        for (const Edit &edit : edits)
+            QVERIFY2(typeIntoCell(table, edit.record, edit.field, edit.value), qPrintable(edit.field));
+        table->findChild<QAction *>(QStringLiteral("actionTableSave"))->trigger();
+        QCOMPARE(inTable.fileBytes(), typedBytes);
+        QVERIFY(inTable.dialogs.unexpected.isEmpty());
+    }
+
+private:
+    QTemporaryDir m_settings;
+};
+
+QTEST_MAIN(FleetTableTest)
+#include "test_fleet_table.moc"
