@@ -27,7 +27,7 @@ const char *const kBackupOptions =
     "  --dry-run     print the changes instead of writing\n"
     "Without --backup, an existing NAME.bak is kept, so a loop of writes leaves the state from before it.\n";
 
-const std::array<Command, 6> kCommands{{
+const std::array<Command, 7> kCommands{{
     {"list", listFleet,
      "Usage: kestrix list FLEET\n"
      "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"},
@@ -50,6 +50,13 @@ const std::array<Command, 6> kCommands{{
     {"import", importRecord,
      "Usage: kestrix import RECORD [--backup | --no-backup] [--dry-run] < FILE.json\n"
      "Writes the record's 168 bytes as the JSON of `kestrix export` gives them, unchanged otherwise.\n"},
+    {"copy", copyRecord,
+     "Usage: kestrix copy SOURCE DESTINATION [--backup | --no-backup] [--dry-run] [--plane-number N]\n"
+     "Rows 2 to 168 of the SOURCE record, byte for byte, into the DESTINATION record, which keeps its row 1\n"
+     "(plane number) and every byte after row 168; prints the fields that change, as diff does.\n"
+     "SOURCE and DESTINATION are records (RECORD below). A DESTINATION that does not exist and ends in .DAT\n"
+     "is created as a plane file: header 1, 0, 0, 0 and the plane number of its name PLANEnn.DAT.\n"
+     "  --plane-number N   the plane number (0 to 255) of a new plane file; needed when its name has none\n"},
 }};
 
 QString toolHelp()
@@ -95,7 +102,8 @@ int run(const QStringList &arguments, Io &io)
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption json(QStringLiteral("json")), dryRun(QStringLiteral("dry-run")),
         backup(QStringLiteral("backup")), noBackup(QStringLiteral("no-backup"));
-    parser.addOptions({help, json, dryRun, backup, noBackup});
+    const QCommandLineOption planeNumber(QStringLiteral("plane-number"), QString(), QStringLiteral("N"));
+    parser.addOptions({help, json, dryRun, backup, noBackup, planeNumber});
     const QString usage = QString::fromLatin1(command->help);
     if (!parser.parse(QStringList{QStringLiteral("kestrix")} + arguments.mid(1)))
         return io.fail(Usage, parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.')) ? 1 : 0) + QStringLiteral("; see `kestrix %1 --help`.").arg(name));
@@ -107,8 +115,10 @@ int run(const QStringList &arguments, Io &io)
             io.out += kBackupOptions;
         return Ok;
     }
-    const Options options{parser.isSet(json), parser.isSet(dryRun), parser.isSet(backup), parser.isSet(noBackup)};
+    const Options options{parser.isSet(json), parser.isSet(dryRun), parser.isSet(backup), parser.isSet(noBackup),
+                          parser.value(planeNumber)};
     const bool allowed = (!options.json || name == u"show")
+                         && (!parser.isSet(planeNumber) || usage.contains(QLatin1String("--plane-number")))
                          && (!(options.dryRun || options.replaceBackup || options.skipBackup)
                              || usage.contains(QLatin1String("--backup")))
                          && !(options.replaceBackup && options.skipBackup);
