@@ -1,6 +1,7 @@
 #include "apps/KestrixWindow.h"
 
 #include "apps/MainMenu.h"
+#include "apps/RecordTransferActions.h"
 #include "apps/ScreenFit.h"
 #include "apps/StatusLine.h"
 #include "apps/TabOrder.h"
@@ -54,6 +55,8 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
     TabOrder::followLayout(centralWidget());
     MainMenu::build(this, config);
     buildUndo();
+    auto *transfer = new RecordTransferActions(this, m_shown, config.program);
+    MainMenu::addTransferItems(this, transfer->fileItems(), transfer->editItems());
     m_status = new StatusLine(this, m_document);
     if (auto *fileName = findChild<CaptionLabel *>(QStringLiteral("Label19")))
         connect(fileName, &CaptionLabel::captionChanged, m_status, &StatusLine::setFile);

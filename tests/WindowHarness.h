@@ -82,6 +82,9 @@ public:
         });
     }
 
+    // Queue any other answer: the handler gets the dialog when it shows.
+    void answerWith(std::function<void(QWidget *)> handler) { m_queue.push_back(std::move(handler)); }
+
     QList<Seen> seen;
     QList<Seen> unexpected;
     bool pending() const { return !m_queue.empty(); }
