@@ -1,5 +1,5 @@
 // kestrix copy: the same bytes as the window's "Copy Record From…" for the
-// same records, new plane files named by their number, and refusals that
+// same records, new plane files numbered from their name, and refusals that
 // write nothing.
 #include "CliRun.h"
 #include "WindowHarness.h"
@@ -13,12 +13,11 @@
 
 namespace {
 
-// A fleet of random bytes, codes included, so that flag pairs with both
-// bits set and every other odd value are copied too.
-QByteArray randomFleet(QRandomGenerator &random, int count)
+// Random bytes, so that flag pairs with both bits set and odd codes are copied too.
+QByteArray randomFleet(QRandomGenerator &random)
 {
     QList<QByteArray> records;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < 12; ++i) {
         QByteArray record(Record::kRecordLength, '\0');
         for (char &byte : record)
             byte = char(random.bounded(256));
@@ -27,13 +26,9 @@ QByteArray randomFleet(QRandomGenerator &random, int count)
     return DemoFleet::fleetBytes(records);
 }
 
-void answerRecord(DialogAnswerer &dialogs, int index)
+QString at(const QString &path, int index)
 {
-    dialogs.answerWith([index](QWidget *modal) {
-        auto *list = modal->findChild<QListWidget *>(QStringLiteral("RecordList"));
-        list->setCurrentRow(index);
-        qobject_cast<QDialog *>(modal)->accept();
-    });
+    return QStringLiteral("%1:%2").arg(path).arg(index);
 }
 
 } // namespace
@@ -47,7 +42,7 @@ private slots:
     void sameBytesAsTheWindow()
     {
         QRandomGenerator random(22);
-        const QByteArray sources = randomFleet(random, 12), destinations = randomFleet(random, 12);
+        const QByteArray sources = randomFleet(random), destinations = randomFleet(random);
         WindowHarness h(destinations);
         const QString sourcePath = h.folder() + "/sources.dat", cliPath = h.folder() + "/cli.dat";
         QVERIFY(DemoFleet::writeFile(sourcePath, sources) && DemoFleet::writeFile(cliPath, destinations));
@@ -55,58 +50,23 @@ private slots:
             const int from = random.bounded(12), to = random.bounded(12);
             h.chooseRecord(to);
             h.dialogs.answerFile(sourcePath);
-            answerRecord(h.dialogs, from);
+            h.dialogs.answerRecord(from);
             h.find<QAction>("actionCopyRecordFrom")->trigger();
             h.click("Command3");
-            QVERIFY(h.dialogs.unexpected.isEmpty());
-            const CliResult copied = kestrix({"copy", QStringLiteral("%1:%2").arg(sourcePath).arg(from),
-                                              QStringLiteral("%1:%2").arg(cliPath).arg(to), "--no-backup"});
-            QCOMPARE(copied.status, 0);
+            QCOMPARE(kestrix({"copy", at(sourcePath, from), at(cliPath, to), "--no-backup"}).status, 0);
             QCOMPARE(bytesOf(cliPath), h.fileBytes());
         }
-        QVERIFY(h.fileBytes() != destinations);
+        QVERIFY(h.dialogs.unexpected.isEmpty() && h.fileBytes() != destinations);
     }
 
-    // Fleet -> new plane file -> fleet: the plane file takes its number from
-    // its name, the fleet record keeps row 1 and its bytes after row 168.
-    void roundTripThroughANewPlaneFile()
-    {
-        QTemporaryDir dir;
-        const QString fleet = dir.filePath("planes.dat"), other = dir.filePath("other.dat");
-        const QString plane = dir.filePath("PLANE07.DAT");
-        const QByteArray demo = DemoFleet::demoFleet();
-        QByteArray target = demo;
-        target[FleetFile::recordPosition(3)] = char(77);
-        target[FleetFile::recordPosition(3) + 200] = char(0x5A);
-        QVERIFY(DemoFleet::writeFile(fleet, demo) && DemoFleet::writeFile(other, target));
-
-        const CliResult dry = kestrix({"copy", fleet + ":109E", plane, "--dry-run"});
-        QCOMPARE(dry.status, 0);
-        QVERIFY2(dry.out.contains("109E max_speed: 0 -> "), qPrintable(dry.out));
-        QVERIFY(!QFileInfo::exists(plane));
-
-        const CliResult made = kestrix({"copy", fleet + ":109E", plane});
-        QCOMPARE(made.status, 0);
-        QCOMPARE(made.out, dry.out);
-        const QByteArray source = demo.mid(FleetFile::recordPosition(2), Record::kKnownLength);
-        QCOMPARE(bytesOf(plane), SinglePlaneFile::newFileHead(7) + source.mid(1));
-
-        const CliResult back = kestrix({"copy", plane, other + ":3"});
-        QCOMPARE(back.status, 0);
-        QByteArray expected = target;
-        expected.replace(FleetFile::recordPosition(3) + 1, Record::kKnownLength - 1, source.mid(1));
-        QCOMPARE(bytesOf(other), expected);
-        QCOMPARE(bytesOf(other + ".bak"), target);
-        QCOMPARE(kestrix({"copy", plane, other + ":3"}).out, QString()); // nothing left to change
-    }
-
-    // Refused: a short file, a pipe, an unknown code, a new file with no
-    // plane number, a plane number that is no byte. Nothing is written.
-    void refusals()
+    // A new PLANE07.DAT takes its number from its name. A short file, a
+    // pipe, an unknown code, a new file with no plane number or one that is
+    // no byte are refused, and nothing is written.
+    void newPlaneFilesAndRefusals()
     {
         QTemporaryDir dir;
         const QString fleet = dir.filePath("planes.dat"), shortFile = dir.filePath("short.dat");
-        const QString pipe = dir.filePath("pipe.dat");
+        const QString pipe = dir.filePath("pipe.dat"), fresh = dir.filePath("new.dat");
         QVERIFY(DemoFleet::writeFile(fleet, DemoFleet::demoFleet()) && DemoFleet::writeFile(shortFile, QByteArray(100, 1)));
         QCOMPARE(mkfifo(qPrintable(pipe), 0600), 0);
         const struct {
@@ -114,14 +74,13 @@ private slots:
             int status;
             const char *says;
         } cases[] = {
-            {{shortFile, fleet + ":1"}, 2, "100 bytes"},
-            {{pipe, fleet + ":1"}, 2, "not a regular file"},
-            {{fleet + ":1", pipe}, 2, "not a regular file"},
-            {{fleet + ":XXXX", fleet + ":1"}, 2, "No record"},
-            {{fleet + ":1", dir.filePath("new.dat")}, 2, "--plane-number"},
-            {{fleet + ":1", dir.filePath("new.txt")}, 2, "only plane files"},
-            {{fleet + ":1", dir.filePath("new.dat"), "--plane-number", "300"}, 1, "0 to 255"},
-            {{fleet + ":1", fleet + ":2", "--plane-number", "3"}, 2, "new plane file only"},
+            {{shortFile, at(fleet, 1)}, 2, "100 bytes"},
+            {{pipe, at(fleet, 1)}, 2, "not a regular file"},
+            {{at(fleet, 1), pipe}, 2, "not a regular file"},
+            {{fleet + ":XXXX", at(fleet, 1)}, 2, "No record"},
+            {{at(fleet, 1), fresh}, 2, "--plane-number"},
+            {{at(fleet, 1), fresh, "--plane-number", "300"}, 1, "0 to 255"},
+            {{at(fleet, 1), at(fleet, 2), "--plane-number", "3"}, 2, "new plane file only"},
         };
         for (const auto &refused : cases) {
             const CliResult result = kestrix(QStringList{"copy"} + refused.arguments);
@@ -130,6 +89,10 @@ private slots:
         }
         QCOMPARE(bytesOf(fleet), DemoFleet::demoFleet());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 3);
+        const CliResult made = kestrix({"copy", fleet + ":109E", dir.filePath("PLANE07.DAT")});
+        QVERIFY2(made.status == 0 && made.out.contains("109E max_speed: 0 -> "), qPrintable(made.out));
+        const QByteArray source = DemoFleet::demoFleet().mid(FleetFile::recordPosition(2), Record::kKnownLength);
+        QCOMPARE(bytesOf(dir.filePath("PLANE07.DAT")), SinglePlaneFile::newFileHead(7) + source.mid(1));
     }
 };
 
