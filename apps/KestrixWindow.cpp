@@ -2,6 +2,7 @@
 
 #include "apps/FileWatch.h"
 #include "apps/MainMenu.h"
+#include "apps/RecordTransferActions.h"
 #include "apps/ScreenFit.h"
 #include "apps/StatusLine.h"
 #include "apps/TabOrder.h"
@@ -58,6 +59,8 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
     if (auto *table = findChild<QAction *>(QStringLiteral("actionFleetTable")))
         connect(table, &QAction::triggered, this, &KestrixWindow::showFleetTable);
     buildUndo();
+    auto *transfer = new RecordTransferActions(this, m_shown, config.program);
+    MainMenu::addTransferItems(this, transfer->fileItems(), transfer->editItems());
     m_status = new StatusLine(this, m_shown);
     m_watch = new FileWatch(this, m_shown, [this] {
         if (m_fleet)

@@ -90,3 +90,19 @@ void MainMenu::build(QMainWindow *window, const WindowConfig &config)
     QAction *about = addAction(help, "actionAbout", QStringLiteral("&About"));
     QObject::connect(about, &QAction::triggered, window, [window, config] { showAbout(window, config); });
 }
+
+void MainMenu::addTransferItems(QMainWindow *window, const QList<QAction *> &fileItems,
+                                const QList<QAction *> &editItems)
+{
+    auto *file = window->findChild<QMenu *>(QStringLiteral("menuFile"));
+    auto *quit = window->findChild<QAction *>(QStringLiteral("actionQuit"));
+    if (file && !fileItems.isEmpty()) {
+        file->insertActions(quit, fileItems);
+        file->insertSeparator(quit);
+    }
+    auto *edit = window->findChild<QMenu *>(QStringLiteral("menuEdit"));
+    if (edit && !editItems.isEmpty()) {
+        edit->addSeparator();
+        edit->addActions(editItems);
+    }
+}

@@ -28,7 +28,7 @@ const char *const kBackupOptions =
     "  --dry-run     print the changes instead of writing\n"
     "Without --backup, an existing NAME.bak is kept, so a loop of writes leaves the state from before it.\n";
 
-const std::array<Command, 6> kCommands{{
+const std::array<Command, 7> kCommands{{
     {"list", listFleet,
      "Usage: kestrix list FLEET [--where QUERY]\n"
      "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"
@@ -54,6 +54,13 @@ const std::array<Command, 6> kCommands{{
     {"import", importRecord,
      "Usage: kestrix import RECORD [--backup | --no-backup] [--dry-run] < FILE.json\n"
      "Writes the record's 168 bytes as the JSON of `kestrix export` gives them, unchanged otherwise.\n"},
+    {"copy", copyRecord,
+     "Usage: kestrix copy SOURCE DESTINATION [--backup | --no-backup] [--dry-run] [--plane-number N]\n"
+     "Rows 2 to 168 of the SOURCE record, byte for byte, into the DESTINATION record, which keeps its row 1\n"
+     "(plane number) and every byte after row 168; prints the fields that change, as diff does.\n"
+     "SOURCE and DESTINATION are records (RECORD below). A DESTINATION that does not exist and ends in .DAT\n"
+     "is created as a plane file: header 1, 0, 0, 0 and the plane number of its name PLANEnn.DAT.\n"
+     "  --plane-number N   the plane number (0 to 255) of a new plane file; needed when its name has none\n"},
 }};
 
 QString toolHelp()
@@ -100,7 +107,8 @@ int run(const QStringList &arguments, Io &io)
     const QCommandLineOption json(QStringLiteral("json")), dryRun(QStringLiteral("dry-run")),
         backup(QStringLiteral("backup")), noBackup(QStringLiteral("no-backup"));
     const QCommandLineOption where(QStringLiteral("where"), QString(), QStringLiteral("QUERY"));
-    parser.addOptions({help, json, dryRun, backup, noBackup, where});
+    const QCommandLineOption planeNumber(QStringLiteral("plane-number"), QString(), QStringLiteral("N"));
+    parser.addOptions({help, json, dryRun, backup, noBackup, where, planeNumber});
     const QString usage = QString::fromLatin1(command->help);
     if (!parser.parse(QStringList{QStringLiteral("kestrix")} + arguments.mid(1)))
         return io.fail(Usage, parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.')) ? 1 : 0) + QStringLiteral("; see `kestrix %1 --help`.").arg(name));
@@ -113,8 +121,9 @@ int run(const QStringList &arguments, Io &io)
         return Ok;
     }
     const Options options{parser.isSet(json), parser.isSet(dryRun), parser.isSet(backup), parser.isSet(noBackup),
-                          parser.value(where)};
+                          parser.value(where), parser.value(planeNumber)};
     const bool allowed = (!options.json || name == u"show") && (!parser.isSet(where) || name == u"list")
+                         && (!parser.isSet(planeNumber) || usage.contains(QLatin1String("--plane-number")))
                          && (!(options.dryRun || options.replaceBackup || options.skipBackup)
                              || usage.contains(QLatin1String("--backup")))
                          && !(options.replaceBackup && options.skipBackup);

@@ -12,7 +12,8 @@ struct Options {
     bool dryRun = false;
     bool replaceBackup = false;
     bool skipBackup = false;
-    QString where; // list: the fleet query the records must pass
+    QString where;       // list: the fleet query the records must pass
+    QString planeNumber; // copy: the plane number of a new plane file; empty when not given
 };
 
 int listFleet(const QStringList &arguments, const Options &options, Io &io);
@@ -21,5 +22,6 @@ int diffRecords(const QStringList &arguments, const Options &options, Io &io);
 int setFields(const QStringList &arguments, const Options &options, Io &io);
 int exportRecord(const QStringList &arguments, const Options &options, Io &io);
 int importRecord(const QStringList &arguments, const Options &options, Io &io);
+int copyRecord(const QStringList &arguments, const Options &options, Io &io);
 
 } // namespace Cli

@@ -82,6 +82,20 @@ public:
         });
     }
 
+    // Queue any other answer: the handler gets the dialog when it shows.
+    void answerWith(std::function<void(QWidget *)> handler) { m_queue.push_back(std::move(handler)); }
+    // Queue a choice in the record chooser (the record at index of its list).
+    void answerRecord(int index)
+    {
+        answerWith([index](QWidget *modal) {
+            auto *list = modal->findChild<QListWidget *>(QStringLiteral("RecordList"));
+            if (list && index < list->count())
+                list->setCurrentRow(index);
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                list && index < list->count() ? dialog->accept() : dialog->reject();
+        });
+    }
+
     QList<Seen> seen;
     QList<Seen> unexpected;
     bool pending() const { return !m_queue.empty(); }

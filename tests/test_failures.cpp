@@ -1,34 +1,15 @@
 // Failures tell the truth and lose nothing: writes that stop part way (a
 // file-size limit stands in for a full disk), special files, a stale edit
 // box, a deselected aircraft.
+#include "FileSizeLimit.h"
 #include "SinglePlaneFiles.h"
 #include "files/FleetFile.h"
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Writes past `bytes` into any file fail with "File too large" while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        const rlimit limit{bytes, m_old.rlim_max};
-        m_set = bytes <= m_old.rlim_max && setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    bool m_set = false;
-};
 
 long peakKilobytes()
 {
