@@ -248,6 +248,19 @@ private slots:
         QCOMPARE(h.fileBytes(h.fleetPath() + ".bak"), original);
         QVERIFY(!h.dirty());
         QVERIFY(h.dialogs.unexpected.isEmpty());
+
+        // Another program changes one of the edited records: the save asks
+        // first, and Cancel writes nothing.
+        QVERIFY(typeIntoCell(table, 2, "max_speed", "42000"));
+        QVERIFY(typeIntoCell(table, 5, "year", "1945"));
+        QByteArray changed = saved;
+        changed[FleetFile::recordPosition(5) + 8] = char(0x77);
+        QVERIFY(DemoFleet::writeFile(h.fleetPath(), changed));
+        h.dialogs.answer(QMessageBox::Cancel);
+        table->findChild<QAction *>(QStringLiteral("actionTableSave"))->trigger();
+        QVERIFY(h.dialogs.texts().join('|').contains("was changed by another program"));
+        QCOMPARE(h.fileBytes(), changed);
+        QVERIFY(h.dirty());
     }
 
     void closingAsksOnlyInTheRecordWindow()
