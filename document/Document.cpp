@@ -14,6 +14,19 @@ bool sameValue(const QString &a, const QString &b)
     return byte ? byte == Number::ByteValue(b) : a == b;
 }
 
+// The texts of the 256 byte values, made once and shared by every row
+// that holds one (a load then allocates no text).
+const QString &byteText(quint8 byte)
+{
+    static const std::array<QString, 256> texts = [] {
+        std::array<QString, 256> all;
+        for (int value = 0; value < 256; ++value)
+            all[value] = QString::number(value);
+        return all;
+    }();
+    return texts[byte];
+}
+
 } // namespace
 
 Document::Document(QObject *parent)
@@ -33,7 +46,7 @@ void Document::fill(OpenRecord &record, qint64 offset, const QByteArray &bytes)
     record.loaded = bytes.left(Record::kKnownLength);
     record.inFile = record.loaded;
     for (int row = Record::kFirstRow; row <= Record::kLastRow; ++row)
-        record.rows[row - 1] = QString::number(quint8(bytes.at(row - 1)));
+        record.rows[row - 1] = byteText(quint8(bytes.at(row - 1)));
     for (const FieldTable::RowWrite &write : FieldTable::loadWrites(FieldTable::rowValues(record.loaded)))
         record.rows[write.row - 1] = write.text;
     record.clean = record.rows;

@@ -13,7 +13,7 @@
 #include "record/FieldTable.h"
 
 #include <QDateTime>
-#include <QHash>
+#include <QMap>
 #include <QObject>
 
 #include <array>
@@ -147,7 +147,9 @@ private:
     void setDirtyFlag(bool dirty);
 
     FileIdentity m_file;
-    QHash<int, OpenRecord> m_records;
+    // One node a record (a record's rows are large): a load that starts anew
+    // frees one record, not a table of them. Ordered by id.
+    QMap<int, OpenRecord> m_records;
     EditHistory m_history;
     HistoryStep m_batch;        // the step a living batch collects
     int m_batchDepth = 0;

@@ -33,22 +33,29 @@ Shape shape(int promised, qint64 size)
     return shape;
 }
 
+namespace {
+
+// The header's count: unsigned 16 bits, low byte first; 0 when the file is shorter.
+int readPromised(QIODevice &device)
+{
+    const QByteArray header = device.read(2);
+    return header.size() == 2 ? quint8(header.at(0)) + 256 * quint8(header.at(1)) : 0;
+}
+
+} // namespace
+
 std::optional<Shape> readShape(const QString &path, QString *error)
 {
     QFile file(path);
     if (!ByteFile::openToRead(file, error))
         return std::nullopt;
-    const QByteArray header = file.read(2);
-    const int promised = header.size() == 2 ? quint8(header[0]) + 256 * quint8(header[1]) : 0;
-    return shape(promised, file.size());
+    return shape(readPromised(file), file.size());
 }
 
 Index readIndex(QIODevice &device)
 {
     Index index;
-    const QByteArray header = device.read(2);
-    if (header.size() == 2)
-        index.promised = quint8(header.at(0)) + 256 * quint8(header.at(1));
+    index.promised = readPromised(device);
     // A record is listed only when its 168 known bytes lie inside the file.
     const qint64 size = device.size();
     qint64 listed = 0;

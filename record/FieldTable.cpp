@@ -322,7 +322,7 @@ QList<RowWrite> loadWrites(const RowValues &rows)
     }
     // The crew box shows the 16-bit value with a blank before it, and its
     // text goes back into the rows as typed.
-    const Field &crew = *find(u"crew");
+    static const Field &crew = *find(u"crew");
     writes += encode(crew, Number::SignedNumberText(wordValue(rows, crew.row)), rows).writes;
     return writes;
 }
