@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -114,6 +115,17 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || modal == m_handled || !modal->isVisible())
             return;
+        // A file dialog answered before is the active one again for a moment
+        // after its own replace question, while it closes: only one that
+        // stays open is a new question.
+        if (modal == m_answeredFile && modal->isVisible()) {
+            if (!m_fileBack.isValid())
+                m_fileBack.start();
+            if (m_fileBack.elapsed() < 100)
+                return;
+        }
+        m_fileBack.invalidate();
+        m_answeredFile = qobject_cast<QFileDialog *>(modal);
         m_handled = modal;
         // A dialog object shown again (one file dialog for open and save)
         // is a new question once it has closed.
@@ -154,6 +166,8 @@ private:
     QTimer m_timer;
     std::deque<std::function<void(QWidget *)>> m_queue;
     QPointer<QWidget> m_handled;
+    QPointer<QFileDialog> m_answeredFile;
+    QElapsedTimer m_fileBack;
 };
 
 class WindowHarness

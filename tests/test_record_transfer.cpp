@@ -116,7 +116,10 @@ private slots:
         if (!full.set())
             QSKIP("no file-size limit can be set here");
         trigger(h, "actionExportPlaneFile");
-        QVERIFY(h.dialogs.unexpected.isEmpty() && !h.dialogs.pending());
+        QStringList seen;
+        for (const auto &d : h.dialogs.seen)
+            seen << d.kind + ":" + d.title + ":" + d.text;
+        QVERIFY2(h.dialogs.unexpected.isEmpty() && !h.dialogs.pending(), qPrintable(seen.join(" | ")));
         QVERIFY(h.dialogs.texts().last().contains("File too large"));
         QCOMPARE(h.fileBytes(h.folder() + "/PLANE05.DAT"), content);
     }
