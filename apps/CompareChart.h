@@ -27,7 +27,7 @@ public:
     const QList<QList<double>> &series() const { return m_series; }
     static QColor colour(int series);
 
-    QSize sizeHint() const override { return {900, 420}; }
+    QSize sizeHint() const override { return {600, 420}; }
     QSize minimumSizeHint() const override { return {480, 300}; }
 
 protected:

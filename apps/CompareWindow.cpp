@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CompareWindow::CompareWindow(Document &document, QList<int> records, CompareModel::ValuesOf values, QWidget *parent)
@@ -57,22 +58,32 @@ CompareWindow::CompareWindow(Document &document, QList<int> records, CompareMode
     splitter->addWidget(chartPane);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
+    // Two fifths for the table, whatever the chart would like.
+    splitter->setSizes({400, 600});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
 
     connect(m_onlyDifferences, &QCheckBox::toggled, this, &CompareWindow::showRows);
     connect(save, &QPushButton::clicked, this, &CompareWindow::saveChart);
-    // Any change of a record may change a shown value; redrawing all is cheap for eight.
-    connect(&document, &Document::rowsChanged, this, &CompareWindow::refresh);
-    connect(&document, &Document::recordReset, this, &CompareWindow::refresh);
-    connect(&document, &Document::recordSaved, this, &CompareWindow::refresh);
+    // Any change of a record may change a shown value; one redraw after a
+    // whole import or paste, not one per record it changed.
+    const auto later = [this] {
+        if (!m_refreshPending) {
+            m_refreshPending = true;
+            QTimer::singleShot(0, this, &CompareWindow::refresh);
+        }
+    };
+    connect(&document, &Document::rowsChanged, this, later);
+    connect(&document, &Document::recordReset, this, later);
+    connect(&document, &Document::recordSaved, this, later);
     refresh();
     resize(1000, 600);
 }
 
 void CompareWindow::refresh()
 {
+    m_refreshPending = false;
     m_model->refresh();
     QStringList codes;
     QList<FieldTable::RowValues> rows;

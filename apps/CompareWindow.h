@@ -31,4 +31,5 @@ private:
     QCheckBox *m_onlyDifferences;
     CompareChart *m_chart;
     QFileDialog *m_dialog = nullptr;
+    bool m_refreshPending = false;
 };

@@ -97,6 +97,13 @@ int importFleetCsv(const QStringList &arguments, const Options &options, Io &io)
                                     .arg(plan.refusals.size() == 1 ? QStringLiteral("1 value was")
                                                                    : QStringLiteral("%1 values were").arg(plan.refusals.size())));
     }
+    // The plan has checked every value and its bytes: a dry run needs no document.
+    if (options.dryRun) {
+        for (const CsvImport::Change &change : plan.changes)
+            io.print(QStringLiteral("%1 %2: %3 -> %4").arg(escapeCode(FieldTable::codeText(fleet->values(change.record))),
+                                                          change.field->name, change.oldText, change.newText));
+        return Ok;
+    }
     Document document;
     CsvImport::apply(document, plan, [&](int i) { return fleet->record(i); }, QStringLiteral("Import CSV"));
     // Only the records whose bytes change are written.
@@ -109,12 +116,6 @@ int importFleetCsv(const QStringList &arguments, const Options &options, Io &io)
             changed.append(i);
     }
     std::sort(changed.begin(), changed.end());
-    if (options.dryRun) {
-        for (const CsvImport::Change &change : plan.changes)
-            io.print(QStringLiteral("%1 %2: %3 -> %4").arg(escapeCode(FieldTable::codeText(fleet->values(change.record))),
-                                                          change.field->name, change.oldText, change.newText));
-        return Ok;
-    }
     if (changed.isEmpty()) {
         io.print(QStringLiteral("%1: no byte changed; nothing was written.").arg(fleet->path));
         return Ok;
@@ -122,29 +123,41 @@ int importFleetCsv(const QStringList &arguments, const Options &options, Io &io)
     if (!QFileInfo(fleet->path).isWritable())
         return io.fail(Usage, QStringLiteral("\"%1\" is read-only; nothing was written. Make it writable "
                                              "(chmod u+w) and try again.").arg(ByteFile::shown(fleet->path)));
-    // The first write makes the backup the option asks for; the later ones
-    // keep it, so NAME.bak holds the fleet from before the import.
+    // Records next to each other go in one write (a whole column changed is
+    // one write, not thousands); each write compares the bytes it replaces
+    // with those read. The first write makes the backup the option asks for;
+    // the later ones keep it, so NAME.bak holds the fleet from before the import.
     RecordSave::Backup backup = options.skipBackup      ? RecordSave::Backup::Skip
                                 : options.replaceBackup ? RecordSave::Backup::Replace
                                                         : RecordSave::Backup::KeepExisting;
     int written = 0;
-    for (int i : std::as_const(changed)) {
-        const RecordSave::Outcome outcome = RecordSave::saveInPlace(
-            fleet->path, FleetFile::recordPosition(i), document.bytesToSave(i).bytes, backup, fleet->record(i));
+    for (qsizetype k = 0; k < changed.size();) {
+        qsizetype end = k + 1;
+        while (end < changed.size() && changed[end] == changed[end - 1] + 1)
+            ++end;
+        const int first = changed[k], last = changed[end - 1];
+        const qint64 offset = FleetFile::recordPosition(first);
+        const qint64 length = FleetFile::recordPosition(last) + Record::kKnownLength - offset;
+        const QByteArray expected = fleet->bytes.mid(offset, length);
+        QByteArray bytes = expected;
+        for (int i = first; i <= last; ++i)
+            bytes.replace(FleetFile::recordPosition(i) - offset, Record::kKnownLength, document.bytesToSave(i).bytes);
+        const RecordSave::Outcome outcome = RecordSave::saveInPlace(fleet->path, offset, bytes, backup, expected);
         if (backup == RecordSave::Backup::Replace)
             backup = RecordSave::Backup::KeepExisting;
-        const QString done = QStringLiteral("%1 of %2 changed records were written before this one.").arg(written).arg(changed.size());
+        const QString done = QStringLiteral("%1 of %2 changed records were written before.").arg(written).arg(changed.size());
         if (outcome.status == RecordSave::Outcome::Status::Conflict)
-            return io.fail(Usage, QStringLiteral("record %1 was changed by another program while kestrix worked on it; "
-                                                 "it was not written. %2 Export the fleet again and redo the import.")
-                                      .arg(i).arg(done));
+            return io.fail(Usage, QStringLiteral("records %1 to %2 were changed by another program while kestrix worked "
+                                                 "on them; they were not written. %3 Export the fleet again and redo "
+                                                 "the import.").arg(first).arg(last).arg(done));
         if (outcome.status == RecordSave::Outcome::Status::BackupFailed)
             return io.fail(Usage, QStringLiteral("The backup %1 could not be written (%2); nothing was written. Use "
                                                  "--no-backup to write without one.")
                                       .arg(ByteFile::shown(RecordSave::backupPath(fleet->path)), outcome.cause));
         if (!outcome.saved())
             return io.fail(Usage, QStringLiteral("%1 %2").arg(outcome.message, done));
-        ++written;
+        written += last - first + 1;
+        k = end;
     }
     io.print(QStringLiteral("%1: %2").arg(fleet->path, CsvImport::summary(plan)));
     return Ok;

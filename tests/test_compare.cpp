@@ -97,6 +97,7 @@ private slots:
 
         // An edit in the table shows at once, in the table and the chart.
         QCOMPARE(table->model()->apply({{6, speed, QStringLiteral("50000")}}, {}), QString());
+        QApplication::processEvents();
         QCOMPARE(chart->series()[2][3], 50000 * 1.6093 / 100);
         QVERIFY(model->index(fieldRow(QStringLiteral("max_speed")), 2).data().toString().startsWith("50000"));
 
