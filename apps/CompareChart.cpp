@@ -114,7 +114,8 @@ void CompareChart::paintEvent(QPaintEvent *)
         x += 16 + metrics.horizontalAdvance(m_codes[s]) + 18;
     }
     const int count = int(figures().size());
-    const int columns = width() >= 900 ? 5 : width() >= 600 ? 4 : 3;
+    // Nine figures: two rows of five where there is room, else three of three.
+    const int columns = width() >= 750 ? 5 : 3;
     const int rows = (count + columns - 1) / columns;
     const QRect area = rect().adjusted(4, legendHeight, -4, -4);
     const int cellWidth = area.width() / columns, cellHeight = area.height() / rows;
@@ -136,7 +137,11 @@ void CompareChart::paintFigure(QPainter &painter, const QRect &area, int figure)
         min = std::min(min, values.value(figure));
     }
     const double step = tickStep(std::max(max - min, 1.0));
-    const double top = std::ceil(max / step) * step, bottom = std::floor(min / step) * step;
+    double top = std::ceil(max / step) * step;
+    const double bottom = std::floor(min / step) * step;
+    // Room above the highest bar for its value.
+    if (top - max < (top - bottom) * 0.1)
+        top += step;
     // The value axis on the left, with its tick labels.
     const int labelWidth = metrics.horizontalAdvance(shortNumber(top)) + 6;
     const QRect plot(area.left() + std::max(labelWidth, metrics.horizontalAdvance(shortNumber(bottom)) + 6),
