@@ -55,8 +55,8 @@ const std::array<Command, 7> kCommands{{
      "                  stored values), for a spreadsheet; import --csv reads it back\n"
      "  --where QUERY   with --csv: only the records the query selects, as in `kestrix list`\n"},
     {"import", importRecord,
-     "Usage: kestrix import RECORD [--backup | --no-backup] [--dry-run] < FILE.json\n"
-     "       kestrix import FLEET --csv [--backup | --no-backup] [--dry-run] < FILE.csv\n"
+     "Usage: kestrix import RECORD [--backup | --no-backup] [--dry-run] < FILE.json | kestrix import FLEET --csv\n"
+     "       [--backup | --no-backup] [--dry-run] < FILE.csv\n"
      "Writes the record's 168 bytes as the JSON of `kestrix export` gives them, unchanged otherwise.\n"
      "  --csv   reads a fleet's CSV (comma or semicolon; columns in any order or missing; index required):\n"
      "          a code column must match each record's code, flags are true/false or 1/0, an empty cell\n"
