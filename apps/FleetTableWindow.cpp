@@ -1,5 +1,8 @@
 #include "apps/FleetTableWindow.h"
 
+#include "apps/CompareWindow.h"
+#include "apps/DataBarDelegate.h"
+#include "apps/FleetCsvActions.h"
 #include "apps/FleetTableColumns.h"
 #include "apps/FleetTableView.h"
 #include "apps/UndoActions.h"
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -27,6 +31,15 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Fleet table");
+const QString kDataBarsKey = QStringLiteral("FleetTable/dataBars");
+
+QSettings tableSettings()
+{
+    // As the table's columns are remembered: under the program's name.
+    const QString organisation = QCoreApplication::organizationName();
+    return QSettings(organisation.isEmpty() ? QStringLiteral("Kestrix") : organisation,
+                     QCoreApplication::applicationName());
+}
 
 // A clipboard text as rows of tab-separated cells, as spreadsheets copy them.
 QList<QStringList> cellBlock(QString text)
@@ -57,12 +70,14 @@ FleetTableWindow::FleetTableWindow(Document &document, const QString &path, cons
     m_model->setChangedBackground(ChangeMarks::changedBrush());
     m_view = new FleetTableView;
     m_view->setModel(m_model);
-    auto *delegate = new FleetCellDelegate(
+    auto *delegate = new DataBarDelegate(
+        m_model,
         [this](const QModelIndex &index, const QString &text) {
             return m_model->apply({{m_model->recordAt(index.row()), index.column(), text}}, {});
         },
         [this](const QModelIndex &index, const QString &text) { return commitToSelection(index, text); }, m_view);
     m_view->setItemDelegate(delegate);
+    m_dataBars = delegate;
     connect(delegate, &FleetCellDelegate::refused, this, [this](const QString &message) {
         showMessage(QStringLiteral("Not written: %1").arg(message));
     });
@@ -111,12 +126,19 @@ FleetTableWindow::FleetTableWindow(Document &document, const QString &path, cons
 
 void FleetTableWindow::buildMenus()
 {
+    m_compare = new QAction(QStringLiteral("&Compare"), this);
+    m_compare->setObjectName(QStringLiteral("actionCompare"));
+    m_compare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(m_compare, &QAction::triggered, this, &FleetTableWindow::compareSelection);
+
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("menuTableFile"));
     QAction *save = file->addAction(QStringLiteral("&Save"));
     save->setObjectName(QStringLiteral("actionTableSave"));
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, [this] { m_hooks.save(); });
+    file->addSeparator();
+    (new FleetCsvActions(m_document, m_model, m_view, this))->addTo(file);
     file->addSeparator();
     QAction *close = file->addAction(QStringLiteral("&Close"));
     close->setObjectName(QStringLiteral("actionTableClose"));
@@ -141,6 +163,41 @@ void FleetTableWindow::buildMenus()
         m_filter->setFocus(Qt::ShortcutFocusReason);
         m_filter->selectAll();
     });
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("menuTableView"));
+    view->addAction(m_compare);
+    QAction *bars = view->addAction(QStringLiteral("&Data Bars"));
+    bars->setObjectName(QStringLiteral("actionDataBars"));
+    bars->setCheckable(true);
+    bars->setChecked(tableSettings().value(kDataBarsKey, false).toBool());
+    m_dataBars->setShown(bars->isChecked());
+    connect(bars, &QAction::toggled, this, [this](bool on) {
+        m_dataBars->setShown(on);
+        tableSettings().setValue(kDataBarsKey, on);
+        m_view->viewport()->update();
+    });
+}
+
+void FleetTableWindow::compareSelection()
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes())
+        if (!rows.contains(index.row()))
+            rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.size() < 2 || rows.size() > 8) {
+        QMessageBox::information(this, QStringLiteral("Compare"),
+                                 QStringLiteral("Select cells of two to eight aircraft to compare (%1 %2 selected); "
+                                                "any cell of a row chooses that aircraft.")
+                                     .arg(rows.size()).arg(rows.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+        return;
+    }
+    QList<int> records;
+    for (int row : std::as_const(rows))
+        records.append(m_model->recordAt(row));
+    auto *window = new CompareWindow(m_document, records, [this](int record) { return m_model->values(record); }, this);
+    window->show();
 }
 
 bool FleetTableWindow::eventFilter(QObject *watched, QEvent *event)
@@ -303,5 +360,7 @@ void FleetTableWindow::showCellMenu(const QPoint &at)
     menu.addAction(QStringLiteral("Show in record window"), this,
                    [this, cell] { m_hooks.showRecord(m_model->recordAt(cell.row())); });
     menu.addAction(QStringLiteral("Copy"), this, &FleetTableWindow::copySelection);
+    menu.addSeparator();
+    menu.addAction(m_compare);
     menu.exec(m_view->viewport()->mapToGlobal(at));
 }

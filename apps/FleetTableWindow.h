@@ -7,9 +7,11 @@
 
 #include <functional>
 
+class DataBarDelegate;
 class Document;
 class FleetTableModel;
 class FleetTableView;
+class QAction;
 class QLabel;
 class QLineEdit;
 
@@ -43,6 +45,8 @@ private:
     void copySelection();
     void paste();
     void showCellMenu(const QPoint &at);
+    // View ▸ Compare: the aircraft of the selected cells in a compare window.
+    void compareSelection();
     QList<int> visibleColumns() const;
 
     Document &m_document;
@@ -52,4 +56,6 @@ private:
     QLineEdit *m_filter;
     QLabel *m_status;
     QString m_filterError;
+    DataBarDelegate *m_dataBars = nullptr;
+    QAction *m_compare = nullptr;
 };

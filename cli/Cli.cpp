@@ -49,11 +49,19 @@ const std::array<Command, 7> kCommands{{
      "Flags take true or false, code four characters, row_1 .. row_168 one byte 0 to 255.\n"
      "All values are checked first; one refused value (exit status 1) writes nothing.\n"},
     {"export", exportRecord,
-     "Usage: kestrix export RECORD\n"
-     "The record as JSON on standard output: every field, and the rows no field covers under \"rows\".\n"},
+     "Usage: kestrix export RECORD | kestrix export FLEET --csv [--where QUERY]\n"
+     "The record as JSON on standard output: every field, and the rows no field covers under \"rows\".\n"
+     "  --csv           every record of the fleet as CSV (a header of field names, then index, code and the\n"
+     "                  stored values), for a spreadsheet; import --csv reads it back\n"
+     "  --where QUERY   with --csv: only the records the query selects, as in `kestrix list`\n"},
     {"import", importRecord,
-     "Usage: kestrix import RECORD [--backup | --no-backup] [--dry-run] < FILE.json\n"
-     "Writes the record's 168 bytes as the JSON of `kestrix export` gives them, unchanged otherwise.\n"},
+     "Usage: kestrix import RECORD [--backup | --no-backup] [--dry-run] < FILE.json | kestrix import FLEET --csv\n"
+     "       [--backup | --no-backup] [--dry-run] < FILE.csv\n"
+     "Writes the record's 168 bytes as the JSON of `kestrix export` gives them, unchanged otherwise.\n"
+     "  --csv   reads a fleet's CSV (comma or semicolon; columns in any order or missing; index required):\n"
+     "          a code column must match each record's code, flags are true/false or 1/0, an empty cell\n"
+     "          leaves its field alone. Every value is checked first; one refused value (exit status 1)\n"
+     "          writes nothing. Only records that change are written; --dry-run prints CODE FIELD: OLD -> NEW.\n"},
     {"copy", copyRecord,
      "Usage: kestrix copy SOURCE DESTINATION [--backup | --no-backup] [--dry-run] [--plane-number N]\n"
      "Rows 2 to 168 of the SOURCE record, byte for byte, into the DESTINATION record, which keeps its row 1\n"
@@ -104,11 +112,11 @@ int run(const QStringList &arguments, Io &io)
 
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption json(QStringLiteral("json")), dryRun(QStringLiteral("dry-run")),
+    const QCommandLineOption json(QStringLiteral("json")), csv(QStringLiteral("csv")), dryRun(QStringLiteral("dry-run")),
         backup(QStringLiteral("backup")), noBackup(QStringLiteral("no-backup"));
     const QCommandLineOption where(QStringLiteral("where"), QString(), QStringLiteral("QUERY"));
     const QCommandLineOption planeNumber(QStringLiteral("plane-number"), QString(), QStringLiteral("N"));
-    parser.addOptions({help, json, dryRun, backup, noBackup, where, planeNumber});
+    parser.addOptions({help, json, csv, dryRun, backup, noBackup, where, planeNumber});
     const QString usage = QString::fromLatin1(command->help);
     if (!parser.parse(QStringList{QStringLiteral("kestrix")} + arguments.mid(1)))
         return io.fail(Usage, parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.')) ? 1 : 0) + QStringLiteral("; see `kestrix %1 --help`.").arg(name));
@@ -121,14 +129,18 @@ int run(const QStringList &arguments, Io &io)
         return Ok;
     }
     const Options options{parser.isSet(json), parser.isSet(dryRun), parser.isSet(backup), parser.isSet(noBackup),
-                          parser.value(where), parser.value(planeNumber)};
-    const bool allowed = (!options.json || name == u"show") && (!parser.isSet(where) || name == u"list")
+                          parser.value(where), parser.value(planeNumber), parser.isSet(csv)};
+    const bool allowed = (!options.json || name == u"show") && (!parser.isSet(where) || name == u"list" || (name == u"export" && options.csv))
+                         && (!options.csv || name == u"export" || name == u"import")
+                         && !(options.csv && name == u"export" && (options.dryRun || options.replaceBackup || options.skipBackup))
                          && (!parser.isSet(planeNumber) || usage.contains(QLatin1String("--plane-number")))
                          && (!(options.dryRun || options.replaceBackup || options.skipBackup)
                              || usage.contains(QLatin1String("--backup")))
                          && !(options.replaceBackup && options.skipBackup);
     if (!allowed || parser.positionalArguments().isEmpty())
         return io.fail(Usage, QStringLiteral("%1; see `kestrix %2 --help`.").arg(usage.section(QLatin1Char('\n'), 0, 0), name));
+    if (options.csv)
+        return (name == u"export" ? exportFleetCsv : importFleetCsv)(parser.positionalArguments(), options, io);
     return command->run(parser.positionalArguments(), options, io);
 }
 

@@ -14,6 +14,7 @@ struct Options {
     bool skipBackup = false;
     QString where;       // list: the fleet query the records must pass
     QString planeNumber; // copy: the plane number of a new plane file; empty when not given
+    bool csv = false;    // export, import: the whole fleet as CSV
 };
 
 int listFleet(const QStringList &arguments, const Options &options, Io &io);
@@ -22,6 +23,8 @@ int diffRecords(const QStringList &arguments, const Options &options, Io &io);
 int setFields(const QStringList &arguments, const Options &options, Io &io);
 int exportRecord(const QStringList &arguments, const Options &options, Io &io);
 int importRecord(const QStringList &arguments, const Options &options, Io &io);
+int exportFleetCsv(const QStringList &arguments, const Options &options, Io &io);
+int importFleetCsv(const QStringList &arguments, const Options &options, Io &io);
 int copyRecord(const QStringList &arguments, const Options &options, Io &io);
 
 } // namespace Cli

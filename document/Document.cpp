@@ -170,8 +170,16 @@ void Document::write(int id, const QList<FieldTable::RowWrite> &writes, const QS
     }
     if (m_batchDepth > 0) {
         // The batch becomes one step when it ends.
-        for (const RowChange &change : step.changes)
-            addChange(m_batch.changes, change);
+        // Looked up by record and row: a batch may hold every row of a whole fleet.
+        for (const RowChange &change : step.changes) {
+            const quint64 key = (quint64(quint32(change.record)) << 32) | quint32(change.row);
+            if (const auto known = m_batchIndex.constFind(key); known != m_batchIndex.cend()) {
+                m_batch.changes[*known].after = change.after;
+            } else {
+                m_batchIndex.insert(key, int(m_batch.changes.size()));
+                m_batch.changes.append(change);
+            }
+        }
         m_batchMarksDirty = m_batchMarksDirty || options.marksDirty;
     } else {
         if (options.marksDirty || !changed.isEmpty())
@@ -213,6 +221,7 @@ Document::Batch::~Batch()
         return;
     HistoryStep step = std::move(document.m_batch);
     document.m_batch = {};
+    document.m_batchIndex.clear();
     if (document.m_batchMarksDirty || !step.changes.isEmpty())
         document.setDirty();
     if (step.changes.isEmpty())

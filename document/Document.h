@@ -152,6 +152,7 @@ private:
     QMap<int, OpenRecord> m_records;
     EditHistory m_history;
     HistoryStep m_batch;        // the step a living batch collects
+    QHash<quint64, int> m_batchIndex; // (record, row) -> its change in m_batch
     int m_batchDepth = 0;
     bool m_batchMarksDirty = false;
     bool m_dirty = false;

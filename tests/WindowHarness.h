@@ -121,11 +121,12 @@ private:
         if (modal == m_answeredFile && modal->isVisible()) {
             if (!m_fileBack.isValid())
                 m_fileBack.start();
-            if (m_fileBack.elapsed() < 100)
+            if (m_fileBack.elapsed() < 300)
                 return;
         }
         m_fileBack.invalidate();
-        m_answeredFile = qobject_cast<QFileDialog *>(modal);
+        if (auto *files = qobject_cast<QFileDialog *>(modal))
+            m_answeredFile = files;
         m_handled = modal;
         // A dialog object shown again (one file dialog for open and save)
         // is a new question once it has closed.
