@@ -49,14 +49,7 @@ QString Refusal::text() const
 
 const QList<const FieldTable::Field *> &allFields()
 {
-    static const QList<const FieldTable::Field *> list = [] {
-        QList<const FieldTable::Field *> fields{FieldTable::find(u"code")};
-        for (const FieldTable::Field &field : FieldTable::fields())
-            if (field.kind != FieldTable::Kind::Code)
-                fields.append(&field);
-        return fields;
-    }();
-    return list;
+    return FieldTable::fieldsCodeFirst();
 }
 
 QByteArray headerLine(const QList<const FieldTable::Field *> &fields)

@@ -16,14 +16,7 @@ namespace {
 // The fields shown after the index and the code, in the field table's order.
 const QList<const FieldTable::Field *> &columnFields()
 {
-    static const QList<const FieldTable::Field *> list = [] {
-        QList<const FieldTable::Field *> fields{FieldTable::find(u"code")};
-        for (const FieldTable::Field &field : FieldTable::fields())
-            if (field.kind != FieldTable::Kind::Code)
-                fields.append(&field);
-        return fields;
-    }();
-    return list;
+    return FieldTable::fieldsCodeFirst();
 }
 
 bool isNumeric(const FieldTable::Field &field)

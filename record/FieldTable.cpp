@@ -234,6 +234,18 @@ const QList<Field> &fields()
     return list;
 }
 
+const QList<const Field *> &fieldsCodeFirst()
+{
+    static const QList<const Field *> list = [] {
+        QList<const Field *> ordered{find(u"code")};
+        for (const Field &field : fields())
+            if (field.kind != Kind::Code)
+                ordered.append(&field);
+        return ordered;
+    }();
+    return list;
+}
+
 const Field *find(QStringView name)
 {
     for (const Field &field : fields())

@@ -59,6 +59,8 @@ struct Encoded {
 
 // Every typed field, in record order (the row_N names are not listed).
 const QList<Field> &fields();
+// The same fields with the plane code first, as a table of the fleet shows them.
+const QList<const Field *> &fieldsCodeFirst();
 // A field by name, row_1 .. row_168 included; nullptr when there is none.
 const Field *find(QStringView name);
 // The flag field of a flag byte's bit (array 0..3 is rows 5..8).
