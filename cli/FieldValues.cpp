@@ -61,17 +61,4 @@ QStringList differences(const QByteArray &before, const QByteArray &after)
     return lines;
 }
 
-QString valueRefusal(const FieldTable::Field &field, const QString &text)
-{
-    using FieldTable::Kind;
-    if (field.kind == Kind::Flag || field.kind == Kind::Code || field.kind == Kind::Smoke)
-        return {}; // the field table refuses what is not one of their words
-    const std::optional<double> number = Number::DecimalNumber(text);
-    if (!number)
-        return QStringLiteral("%1 takes a number, and \"%2\" is none").arg(field.name, text);
-    if ((field.kind == Kind::Byte || field.kind == Kind::Int32) && *number != Number::Floor(*number))
-        return QStringLiteral("%1 takes a whole number, and %2 is none").arg(field.name, text.trimmed());
-    return {};
-}
-
 } // namespace Cli

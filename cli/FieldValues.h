@@ -23,10 +23,4 @@ QStringList showLines(const QByteArray &record);
 // covers, whose value differs. Equal records cost one comparison.
 QStringList differences(const QByteArray &before, const QByteArray &after);
 
-// Why the command line refuses a value for a field before it is applied:
-// a numeric field takes a decimal number (the window's boxes read "abc" or
-// an empty box as 0, a script should not), one whose bytes hold a whole
-// number takes a whole number. Empty when the value may be applied.
-QString valueRefusal(const FieldTable::Field &field, const QString &text);
-
 } // namespace Cli

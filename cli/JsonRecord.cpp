@@ -19,14 +19,6 @@ namespace {
 
 using FieldTable::Kind;
 
-// Whole-number range of a field's value by the rows it spans.
-std::pair<double, double> rangeOf(const FieldTable::Field &field)
-{
-    if (field.kind == Kind::Int32)
-        return {-2147483648.0, 2147483647.0};
-    return {0, field.length == 2 ? 65535 : 255};
-}
-
 QJsonValue fieldJson(const FieldTable::Field &field, const FieldTable::RowValues &rows)
 {
     const QString text = FieldTable::decode(field, rows);
@@ -37,29 +29,30 @@ QJsonValue fieldJson(const FieldTable::Field &field, const FieldTable::RowValues
     return text.toDouble();
 }
 
-// The field's bytes from its JSON value; the flag byte keeps its other bits.
+// The field's bytes from its JSON value, through the field table's stored
+// values; the flag byte keeps its other bits.
 QString putField(const FieldTable::Field &field, const QJsonValue &value, QByteArray &bytes)
 {
-    char *at = bytes.data() + field.row - 1;
+    QString text;
     if (field.kind == Kind::Flag) {
         if (!value.isBool())
             return QStringLiteral("%1 must be true or false").arg(field.name);
-        *at = char(value.toBool() ? (*at | (1 << field.bit)) : (*at & ~(1 << field.bit)));
-        return {};
-    }
-    if (field.kind == Kind::Code) {
-        const std::optional<QByteArray> code = CodePage::encode(value.toString());
-        if (!value.isString() || !code || code->size() != field.length)
+        text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    } else if (field.kind == Kind::Code) {
+        if (!value.isString())
             return QStringLiteral("code must be four characters of the code page");
-        std::copy(code->begin(), code->end(), at);
-        return {};
+        text = value.toString();
+    } else {
+        if (!value.isDouble())
+            return QStringLiteral("%1 must be a number").arg(field.name);
+        text = Number::NumberText(value.toDouble());
     }
-    const auto [low, high] = rangeOf(field);
-    const double number = value.toDouble(NAN);
-    if (!value.isDouble() || number != std::floor(number) || number < low || number > high)
-        return QStringLiteral("%1 must be a whole number from %2 to %3").arg(field.name).arg(qint64(low)).arg(qint64(high));
-    std::array<quint8, 4> four = Number::Int32Bytes(qint32(qint64(number)));
-    std::copy(four.begin(), four.begin() + field.length, at);
+    const FieldTable::Encoded encoded = FieldTable::encodeStored(field, text, FieldTable::rowValues(bytes));
+    if (!encoded.ok())
+        return field.kind == Kind::Code ? QStringLiteral("code must be four characters of the code page")
+                                        : QStringLiteral("%1: %2").arg(field.name, encoded.refusal);
+    for (const FieldTable::RowWrite &write : encoded.writes)
+        bytes[write.row - 1] = char(write.text.toInt());
     return {};
 }
 

@@ -69,7 +69,7 @@ int setFields(const QStringList &arguments, const Options &options, Io &io)
         const FieldTable::Field *field = FieldTable::find(assignment.section(QLatin1Char('='), 0, 0));
         if (!field || !assignment.contains(QLatin1Char('=')))
             continue; // applyEdits names what is wrong with it
-        if (const QString refusal = valueRefusal(*field, assignment.section(QLatin1Char('='), 1)); !refusal.isEmpty())
+        if (const QString refusal = FieldTable::valueRefusal(*field, assignment.section(QLatin1Char('='), 1)); !refusal.isEmpty())
             return io.fail(Refused, QStringLiteral("%1: %2; nothing was written.").arg(record->name, refusal));
     }
     const Edited edited = applyEdits(record->bytes, arguments.mid(1));

@@ -372,7 +372,12 @@ int soundPreset(int typeCode)
 
 const std::array<int, 5> &gunTypeCodes()
 {
-    static const std::array<int, 5> codes{0, 2, 4, 12, 24};
+    static const std::array<int, 5> codes = [] {
+        std::array<int, 5> all{};
+        for (std::size_t k = 0; k < kGunTypes.size(); ++k)
+            all[k] = kGunTypes[k].typeCode;
+        return all;
+    }();
     return codes;
 }
 
@@ -451,6 +456,50 @@ Encoded encode(const Field &field, const QString &text, const RowValues &rows)
     }
     }
     return refuse(text, QStringLiteral("a value"));
+}
+
+QString valueRefusal(const Field &field, const QString &text)
+{
+    if (field.kind == Kind::Flag || field.kind == Kind::Code || field.kind == Kind::Smoke)
+        return {}; // encode refuses what is not one of their words
+    const std::optional<double> number = Number::DecimalNumber(text);
+    if (!number)
+        return QStringLiteral("%1 takes a number, and \"%2\" is none").arg(field.name, text);
+    if ((field.kind == Kind::Byte || field.kind == Kind::Int32) && *number != Number::Floor(*number))
+        return QStringLiteral("%1 takes a whole number, and %2 is none").arg(field.name, text.trimmed());
+    return {};
+}
+
+Encoded encodeStored(const Field &field, const QString &value, const RowValues &rows)
+{
+    switch (field.kind) {
+    case Kind::Flag: {
+        const std::optional<bool> on = truth(value);
+        if (!on)
+            return refuse(value, QStringLiteral("true or false"));
+        const quint8 byte = lowByte(FieldTable::value(rows, field.row));
+        const quint8 bit = quint8(1 << field.bit);
+        return {{{field.row, NumberText(*on ? quint8(byte | bit) : quint8(byte & ~bit))}}, {}};
+    }
+    case Kind::Code:
+        return encodeCode(value);
+    case Kind::Int32: {
+        const std::optional<double> number = Number::DecimalNumber(value);
+        if (!number || *number != std::floor(*number) || *number < -2147483648.0 || *number > 2147483647.0)
+            return refuse(value, QStringLiteral("a whole number from -2147483648 to 2147483647"));
+        return {int32Writes(field.row, qint32(*number)), {}};
+    }
+    default:
+        break;
+    }
+    // One row holds a byte, two rows a 16-bit value, lowest byte first.
+    const int last = field.length == 2 ? 65535 : 255;
+    const std::optional<int> number = wholeIn(value, 0, last);
+    if (!number)
+        return refuse(value, QStringLiteral("a whole number from 0 to %1").arg(last));
+    if (field.length == 2)
+        return {splitWord(field.row, *number), {}};
+    return {{{field.row, QString::number(*number)}}, {}};
 }
 
 } // namespace FieldTable

@@ -75,6 +75,19 @@ QString unitText(const Field &field, const RowValues &rows);
 // The new working texts of the rows when text is typed into the field's editor.
 Encoded encode(const Field &field, const QString &text, const RowValues &rows);
 
+// Why a value given whole (a command-line value, a table cell, a CSV cell)
+// is no value of the field, before it is encoded: a numeric field takes a
+// decimal number, one whose bytes hold a whole number a whole number. The
+// window's boxes read "abc" or an empty box as 0; a value given whole does
+// not. Empty when the text may be encoded.
+QString valueRefusal(const Field &field, const QString &text);
+
+// The field's rows holding a stored value as decode() gives it ("34800",
+// "true", "109E"): only the field's own rows change, with no cascade (a
+// flag's partner and a gun's sound stay), and a value that does not fit
+// the field's bytes is refused. Imports and patches write through it.
+Encoded encodeStored(const Field &field, const QString &value, const RowValues &rows);
+
 // Pieces of the conversions the editors use one at a time.
 double wordValue(const RowValues &rows, int lowRow);          // high * 256 + low
 qint32 int32Value(const RowValues &rows, int firstRow);       // lowest 8 bits of each row
