@@ -1,6 +1,6 @@
 // KestrixFPD: edits the aircraft of planes.dat in the current folder, or in
 // the folder (or the fleet file) named on the command line.
-#include "apps/RunEditor.h"
+#include "apps/record-window/RunEditor.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,6 +1,6 @@
 // Kestrix 2010Z3: edits single-plane files PLANEnn.DAT; opens the file named
 // on the command line at start.
-#include "apps/RunEditor.h"
+#include "apps/record-window/RunEditor.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,9 +1,9 @@
 #include "bench/TableActions.h"
 
-#include "apps/FleetTableView.h"
-#include "apps/FleetTableWindow.h"
+#include "apps/fleet-table/FleetTableView.h"
+#include "apps/fleet-table/FleetTableWindow.h"
 #include "bench/WindowDriver.h"
-#include "document/FleetTableModel.h"
+#include "apps/fleet-table/FleetTableModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // Starts the editor window and does what a user does in it, through the
 // widgets' object names. The lists are reached as QAbstractItemView over
 // their model, so the bench works whatever view class shows them.
-#include "apps/KestrixWindow.h"
+#include "apps/record-window/KestrixWindow.h"
 
 #include <QPoint>
 

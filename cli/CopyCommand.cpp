@@ -2,12 +2,12 @@
 // plane file, through the same document call as the windows' import.
 #include "cli/Commands.h"
 #include "cli/FieldValues.h"
+#include "cli/FileWrites.h"
 #include "cli/RecordAddress.h"
 
 #include "document/Document.h"
 #include "document/RecordTransfer.h"
 #include "files/ByteFile.h"
-#include "files/RecordSave.h"
 #include "files/SinglePlaneFile.h"
 #include "record/CodePage.h"
 #include "record/RecordLayout.h"
@@ -85,36 +85,13 @@ std::optional<Destination> destinationOf(const QString &argument, const Options 
     return Destination{*record, false, 0};
 }
 
-int writeCopy(const Destination &to, const QByteArray &bytes, const Options &options, Io &io)
+int writeNewPlaneFile(const Destination &to, const QByteArray &bytes, Io &io)
 {
-    if (to.isNew) {
-        // Nothing to back up: the file does not exist yet. It appears whole or not at all.
-        const RecordSave::Outcome outcome = RecordSave::saveFromStart(
-            to.record.path, RecordTransfer::newPlaneFile(to.planeNumber, bytes.mid(1)), RecordSave::Backup::Skip);
-        return outcome.saved() ? Ok : io.fail(Usage, outcome.message);
-    }
-    if (!QFileInfo(to.record.path).isWritable())
-        return io.fail(Usage, QStringLiteral("\"%1\" is read-only; nothing was written. Make it writable "
-                                             "(chmod u+w) and try again.").arg(shown(to.record.path)));
-    const RecordSave::Backup backup = options.skipBackup      ? RecordSave::Backup::Skip
-                                      : options.replaceBackup ? RecordSave::Backup::Replace
-                                                              : RecordSave::Backup::KeepExisting;
-    // Rows 2..168 only: row 1 and the bytes after row 168 stay as the file holds them.
-    const int first = RecordTransfer::kFirstCopiedRow;
-    // Compared with the bytes as read right before the write: a change by
-    // another program in between is not overwritten.
-    const RecordSave::Outcome outcome = RecordSave::saveInPlace(to.record.path, to.record.offset + first - 1,
-                                                                bytes.mid(first - 1), backup,
-                                                                to.record.bytes.mid(first - 1));
-    if (outcome.status == RecordSave::Outcome::Status::Conflict)
-        return io.fail(Usage, QStringLiteral("%1 was changed by another program while kestrix worked on it; nothing "
-                                             "was written. Run the command again on the record as it is now.")
-                                  .arg(to.record.name));
-    if (outcome.status == RecordSave::Outcome::Status::BackupFailed)
-        return io.fail(Usage, QStringLiteral("The backup %1 could not be written; nothing was written. Use "
-                                             "--no-backup to write without one.")
-                                  .arg(shown(RecordSave::backupPath(to.record.path))));
-    return outcome.saved() ? Ok : io.fail(Usage, outcome.message);
+    // Nothing to back up: the file does not exist yet. It appears whole or not at all.
+    CautiousAnswers answers;
+    return reportWrite(FileSync::writeWhole(to.record.path, RecordTransfer::newPlaneFile(to.planeNumber, bytes.mid(1)),
+                                            FileSync::Whole::Replace, Backup::Policy::Skip, answers),
+                       to.record.name, io);
 }
 
 } // namespace
@@ -133,12 +110,15 @@ int copyRecord(const QStringList &arguments, const Options &options, Io &io)
     if (!to)
         return io.fail(status, error);
 
-    // The destination as the window's load leaves it, then the window's import.
+    // The destination record, then the windows' import into it: rows 2..168
+    // as the source stores them, row 1 and the bytes after row 168 as the
+    // destination holds them.
     Document document;
-    constexpr int kRecord = 0;
-    document.load(kRecord, 0, to->record.bytes);
-    RecordTransfer::copyInto(document, kRecord, source->bytes, QStringLiteral("copy"));
-    const RecordBytes copied = document.bytesToSave(kRecord);
+    document.setFile(to->record.path);
+    const int id = recordIndex(to->record.offset);
+    document.open(id, to->record.offset, to->record.bytes);
+    RecordTransfer::copyInto(document, id, source->bytes, QStringLiteral("copy"));
+    const RecordBytes copied = document.bytesToSave(id);
     if (!copied.ok())
         return io.fail(Refused, QStringLiteral("%1: %2 Nothing was copied.").arg(to->record.name, copied.error));
 
@@ -147,8 +127,13 @@ int copyRecord(const QStringList &arguments, const Options &options, Io &io)
     for (const QString &line : differences(to->record.bytes, copied.bytes))
         lines << code + QLatin1Char(' ') + line;
     // An existing record that already holds the source's rows is left alone, backup and all.
-    if (!options.dryRun && (to->isNew || !lines.isEmpty())) {
-        if (const int written = writeCopy(*to, copied.bytes, options, io); written != Ok)
+    if (!options.dryRun && to->isNew) {
+        if (const int written = writeNewPlaneFile(*to, copied.bytes, io); written != Ok)
+            return written;
+    } else if (!options.dryRun && !lines.isEmpty()) {
+        // Compared with the bytes as read right before the write: a change by
+        // another program in between is not overwritten.
+        if (const int written = saveRecords(document, {id}, to->record.name, options, io); written != Ok)
             return written;
     }
     for (const QString &line : lines)

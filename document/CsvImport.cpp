@@ -68,7 +68,84 @@ QByteArray recordLine(int record, const QList<const FieldTable::Field *> &fields
     return FleetCsv::line(texts);
 }
 
-Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &values)
+namespace {
+
+// Where a field stands in the record: the order its cells apply in.
+int fieldOrder(const FieldTable::Field &field)
+{
+    const QList<FieldTable::Field> &all = FieldTable::fields();
+    if (!all.isEmpty() && &field >= &all.first() && &field <= &all.last())
+        return int(&field - &all.first());
+    return int(all.size()) + field.row; // a row_N field, after every named one
+}
+
+// One record's cells in field order, checked and tried on its values.
+struct RecordCells {
+    int record;
+    int line;
+    QList<std::pair<const FieldTable::Field *, QString>> cells; // field, cell as written
+};
+
+void planRecord(const RecordCells &given, const FieldTable::RowValues &start, const FieldTable::RowValues &stored,
+                Plan &result)
+{
+    QList<std::pair<const FieldTable::Field *, QString>> cells = given.cells;
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const auto &a, const auto &b) { return fieldOrder(*a.first) < fieldOrder(*b.first); });
+    FieldTable::RowValues tried = start;
+    bool moved = false; // whether an earlier cell of the record changed anything yet
+    QList<Edit> edits;
+    bool refused = false;
+    for (const auto &[field, written] : std::as_const(cells)) {
+        const QString text = written.trimmed();
+        // The file's value, and no earlier cell moved the field: left alone.
+        const bool untouched = !moved || FieldTable::decode(*field, tried) == FieldTable::decode(*field, start);
+        if (untouched) {
+            if (text == FieldTable::decode(*field, stored))
+                continue;
+            const FieldTable::Encoded asStored = FieldTable::encodeStored(*field, text, stored);
+            if (asStored.ok() && changesNothing(asStored.writes, stored))
+                continue; // "1" for true, "43700.0" for 43700
+        }
+        // Already what the cell says (a flag set in the file and in the cell).
+        const FieldTable::Encoded already = FieldTable::encodeStored(*field, text, tried);
+        if (already.ok() && changesNothing(already.writes, tried))
+            continue;
+        QString refusal = FieldTable::valueRefusal(*field, text);
+        FieldTable::Encoded encoded;
+        if (refusal.isEmpty()) {
+            encoded = FieldTable::encode(*field, text, tried);
+            refusal = encoded.refusal;
+        }
+        for (const FieldTable::RowWrite &write : std::as_const(encoded.writes))
+            if (refusal.isEmpty() && !Number::ByteValue(write.text))
+                refusal = QStringLiteral("row %1 would be %2, which is no byte").arg(write.row).arg(write.text);
+        if (!refusal.isEmpty()) {
+            result.refusals.append({given.line, field->name, written, refusal});
+            refused = true;
+            continue;
+        }
+        for (const FieldTable::RowWrite &write : std::as_const(encoded.writes))
+            tried[write.row - 1] = write.text.toDouble();
+        edits.append({given.record, field, text});
+        moved = true;
+    }
+    if (refused)
+        return;
+    // What the edits change, field by field, is what is reported: a cascade's
+    // partner or preset included, and a cell that changed nothing not at all.
+    const QList<const FieldTable::Field *> changed = FieldTable::differingFields(start, tried);
+    for (const FieldTable::Field *field : changed)
+        result.changes.append({given.record, field, FieldTable::decode(*field, start), FieldTable::decode(*field, tried)});
+    if (!changed.isEmpty()) {
+        result.edits += edits;
+        ++result.records;
+    }
+}
+
+} // namespace
+
+Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const ValuesOf &stored)
 {
     Plan result;
     const int indexColumn = int(table.header.indexOf(kIndex));
@@ -119,65 +196,40 @@ Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &values)
             continue;
         }
         indexes.insert(record);
-        const FieldTable::RowValues original = values(record);
+        const FieldTable::RowValues start = shown(record);
         if (codeColumn >= 0) {
             const QString code = cells.value(codeColumn);
-            if (codeKey(code) != codeKey(FieldTable::codeText(original))) {
+            if (codeKey(code) != codeKey(FieldTable::codeText(start))) {
                 result.refusals.append({line, QStringLiteral("code"), code,
                                         QStringLiteral("record %1 is \"%2\"; the row is not applied (a file from "
-                                                       "another fleet?)").arg(record).arg(codeKey(FieldTable::codeText(original)))});
+                                                       "another fleet?)").arg(record).arg(codeKey(FieldTable::codeText(start)))});
                 continue;
             }
         }
-        FieldTable::RowValues tried = original;
-        bool changed = false;
-        for (int c = 0; c < cells.size(); ++c) {
-            const FieldTable::Field *field = columns[c];
-            const QString text = cells[c].trimmed();
+        RecordCells given{record, line, {}};
+        for (int c = 0; c < cells.size(); ++c)
             // An empty cell leaves the field alone: spreadsheets drop values they cannot read.
-            if (!field || text.isEmpty())
-                continue;
-            const QString old = FieldTable::decode(*field, original);
-            if (text == old)
-                continue;
-            const FieldTable::Encoded asBefore = FieldTable::encode(*field, text, original);
-            if (asBefore.ok() && changesNothing(asBefore.writes, original))
-                continue; // "1" for true, "43700.0" for 43700
-            const FieldTable::Encoded encoded = FieldTable::encode(*field, text, tried);
-            if (!encoded.ok()) {
-                result.refusals.append({line, field->name, cells[c], encoded.refusal});
-                continue;
-            }
-            bool fits = true;
-            for (const FieldTable::RowWrite &write : encoded.writes) {
-                if (!Number::ByteValue(write.text)) {
-                    result.refusals.append({line, field->name, cells[c],
-                                            QStringLiteral("row %1 would be %2, which is no byte").arg(write.row).arg(write.text)});
-                    fits = false;
-                    break;
-                }
-            }
-            if (!fits)
-                continue;
-            for (const FieldTable::RowWrite &write : encoded.writes)
-                tried[write.row - 1] = write.text.toDouble();
-            result.changes.append({record, field, old, text});
-            changed = true;
-        }
-        result.records += changed ? 1 : 0;
+            if (columns[c] && !cells[c].trimmed().isEmpty())
+                given.cells.append({columns[c], cells[c]});
+        planRecord(given, start, stored(record), result);
     }
     return result;
 }
 
-void apply(Document &document, const Plan &plan, const std::function<QByteArray(int)> &bytesOf,
-           const QString &stepName)
+QString apply(Document &document, const Plan &plan, const QString &stepName)
 {
-    Document::Batch batch(document, stepName);
-    for (const Change &change : plan.changes) {
-        if (!document.isOpen(change.record))
-            document.open(change.record, FleetFile::recordPosition(change.record), bytesOf(change.record));
-        document.apply(change.record, *change.field, change.newText);
-    }
+    QList<Document::FieldEdit> edits;
+    edits.reserve(plan.edits.size());
+    for (const Edit &edit : plan.edits)
+        edits.append({edit.record, edit.field, edit.text});
+    // The plan has tried every edit already; the document tries them again
+    // on its own rows, so nothing it would refuse gets in half way.
+    const Document::Batch oneStep(document, stepName);
+    const Document::Refusal refused = document.applyAll(edits, stepName);
+    if (refused.ok())
+        return {};
+    return QStringLiteral("record %1, %2: %3").arg(edits[refused.index].id).arg(edits[refused.index].field->name,
+                                                                                 refused.reason);
 }
 
 QString summary(const Plan &plan)

@@ -35,6 +35,14 @@ struct Refusal {
     QString text() const;
 };
 
+// A cell the import applies, as its field's editor takes a value given whole.
+struct Edit {
+    int record = -1;
+    const FieldTable::Field *field = nullptr;
+    QString text;
+};
+
+// A field whose stored value the import changes.
 struct Change {
     int record = -1;
     const FieldTable::Field *field = nullptr;
@@ -43,21 +51,28 @@ struct Change {
 };
 
 struct Plan {
-    QList<Change> changes;   // in file order, each cell that changes a value
+    QList<Edit> edits;       // the cells to apply, record by record in field order
+    QList<Change> changes;   // every field whose bytes the edits change, and nothing else
     QList<Refusal> refusals; // every value refused; when any, nothing may be applied
     int records = 0;         // records with at least one change
     bool ok() const { return refusals.isEmpty(); }
 };
 
-// Checks a table against a fleet of count records whose current values
-// values() gives.
-Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &values);
+// Checks a table against a fleet of count records. shown gives a record's
+// values as the import starts from (the document's working rows), stored
+// those the file holds. A cell equal to the stored value is left alone,
+// unless an earlier cell of its record moved its field (a gun type's preset
+// sound): then it puts the value back. The cells of a record apply in field
+// order, whatever the column order, so a sound given beside a type wins over
+// the type's preset, and importing the same table twice changes nothing the
+// second time.
+Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const ValuesOf &stored);
 
 // Applies a checked plan as one undo step: each record is opened in the
-// document from bytesOf (rows 1..168) when it is not open yet, then each
-// change goes through Document::apply.
-void apply(Document &document, const Plan &plan, const std::function<QByteArray(int record)> &bytesOf,
-           const QString &stepName);
+// document when it is not open yet (from the file's bytes, as stored), then
+// every edit goes through the document's one call, all or none. Why not, or
+// an empty text when applied.
+QString apply(Document &document, const Plan &plan, const QString &stepName);
 
 // "3 records, 5 fields changed." and the like.
 QString summary(const Plan &plan);

@@ -48,6 +48,24 @@ void EditHistory::add(HistoryStep step)
     m_open = !m_steps.isEmpty() && !m_steps.last().mergeKey.isEmpty();
 }
 
+void EditHistory::dropRecord(int record)
+{
+    qsizetype done = 0;
+    QList<HistoryStep> kept;
+    for (qsizetype k = 0; k < m_steps.size(); ++k) {
+        HistoryStep &step = m_steps[k];
+        step.changes.removeIf([record](const RowChange &change) { return change.record == record; });
+        if (step.changes.isEmpty())
+            continue;
+        kept.append(std::move(step));
+        if (k < m_done)
+            ++done;
+    }
+    m_steps = std::move(kept);
+    m_done = done;
+    m_open = false;
+}
+
 const HistoryStep &EditHistory::undo()
 {
     m_open = false;

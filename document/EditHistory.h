@@ -28,6 +28,9 @@ public:
     void add(HistoryStep step);
     // The next step starts anew even if it carries the last one's merge key.
     void seal() { m_open = false; }
+    // Forgets every change of a record (it was read anew); a step left with
+    // no change goes, so undo never reaches into a record that was reloaded.
+    void dropRecord(int record);
 
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }

@@ -272,7 +272,7 @@ void GunGroupPanel::chooseGroup(int group, Choice choice)
     showRows({});
     // Choosing a group counts as an edit although no byte changes.
     if (choice == Choice::ByUser)
-        m_record.document().setDirty();
+        m_record.setDirty();
 
     m_ammunitionBox->show();
     for (QWidget *frame : {m_valuesFrame, m_typeFrame, m_soundFrame})

@@ -92,7 +92,7 @@ void PerformancePanel::writeRows(int i)
     const FieldTable::Field &field = FieldTable::performanceBox(i);
     m_typing = i;
     if (!m_record.apply(field, m_boxes[i]->text(), {{}, m_boxes[i]->objectName()}).ok())
-        m_record.document().setDirty();
+        m_record.setDirty();
     m_typing = -1;
 }
 

@@ -25,4 +25,14 @@ void show(ShownRecord &record, const RecordEditors &editors, int id, const QByte
         editors.gunGroups->refillChosenGroup();
 }
 
+void showOpen(ShownRecord &record, const RecordEditors &editors, int id)
+{
+    editors.grid->hideEditBox();
+    editors.gunGroups->resetChoice();
+    record.show(id);
+    record.redraw();
+    editors.gunGroups->groupFrame()->show();
+    editors.grid->grid()->setEnabled(true);
+}
+
 } // namespace RecordView

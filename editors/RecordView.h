@@ -19,4 +19,8 @@ enum class ChosenGroup { Reset, Refill };
 void show(ShownRecord &record, const RecordEditors &editors, int id, const QByteArray &bytes, qint64 offset,
           ChosenGroup group, Document::History history = Document::History::Clear);
 
+// Shows record id as the document holds it open, edits and all (a record
+// edited in the fleet table): nothing is read, and no gun group is chosen.
+void showOpen(ShownRecord &record, const RecordEditors &editors, int id);
+
 } // namespace RecordView

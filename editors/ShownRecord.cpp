@@ -14,8 +14,8 @@ ShownRecord::ShownRecord(Document &document, QObject *parent)
         if (id == m_id)
             emit reset();
     });
-    connect(&document, &Document::recordSaved, this, [this](int id) {
-        if (id == m_id)
+    connect(&document, &Document::recordsSaved, this, [this](const QList<int> &ids) {
+        if (ids.contains(m_id))
             emit saved();
     });
 }

@@ -18,14 +18,26 @@ public:
     int id() const { return m_id; }
     bool isOpen() const { return m_id >= 0 && m_document.isOpen(m_id); }
     void show(int id);
+    // Every panel redraws the shown record (it was shown without a load).
+    void redraw() { emit reset(); }
 
     QString row(int row) const { return m_document.row(m_id, row); }
     FieldTable::RowValues rowValues() const { return m_document.rowValues(m_id); }
-    // The shown record's field changed as typed into its editor.
-    FieldTable::Encoded apply(const FieldTable::Field &field, const QString &text, const EditOptions &options = {})
+    // The shown record's field changed as typed into its editor: the box's
+    // own reading of its text.
+    FieldTable::Encoded apply(const FieldTable::Field &field, const QString &text, EditOptions options = {})
     {
+        options.input = EditOptions::Input::Typed;
         return m_document.apply(m_id, field, text, options);
     }
+    // A row written by the grid's edit box.
+    void setRow(int row, const QString &text, EditOptions options = {})
+    {
+        options.input = EditOptions::Input::Typed;
+        m_document.setRow(m_id, row, text, options);
+    }
+    // The shown record counts as edited (an action that changes no byte).
+    void setDirty() { m_document.setDirty(m_id); }
 
     // Chosen gun group g (1..6) and its base row; 0 while none is chosen.
     int gunGroup() const { return m_gunGroup; }

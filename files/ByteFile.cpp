@@ -156,10 +156,10 @@ std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length
 
 namespace {
 
-// The file opened for an in-place write of length bytes at offset, with the
-// bytes there in *there; -1 and a message (nothing written) when it is gone,
-// special, not writable or too short.
-int openForWrite(const QString &path, qint64 offset, qint64 length, QByteArray *there, QString *error)
+// The file opened for an in-place write of the spans, with the bytes there
+// in *there; -1 and a message (nothing written) when it is gone, special,
+// not writable or too short.
+int openForWrite(const QString &path, const QList<Span> &spans, QList<QByteArray> *there, QString *error)
 {
     const QByteArray name = QFile::encodeName(path);
     FileDescriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
@@ -174,65 +174,90 @@ int openForWrite(const QString &path, qint64 offset, qint64 length, QByteArray *
         *error = nothingWritten(QStringLiteral("\"%1\" is not a regular file.").arg(shown(path)));
         return -1;
     }
-    // An in-place save writes inside the file as it was read; a file that
-    // has become shorter since is not padded out with a record in the void.
-    if (status.st_size < offset + length) {
-        *error = nothingWritten(QStringLiteral("\"%1\" has become shorter (%2 bytes) since the record was read from it.")
-                                    .arg(shown(path))
-                                    .arg(qint64(status.st_size)));
-        return -1;
-    }
-    there->resize(length);
-    if (!readAllAt(fd.get(), offset, *there)) {
-        *error = nothingWritten(QStringLiteral("\"%1\" cannot be read before writing: %2.").arg(shown(path), systemReason(errno)));
-        return -1;
+    there->clear();
+    there->reserve(spans.size());
+    for (const Span &span : spans) {
+        // An in-place save writes inside the file as it was read; a file that
+        // has become shorter since is not padded out with a record in the void.
+        if (status.st_size < span.offset + span.length) {
+            *error = nothingWritten(QStringLiteral("\"%1\" has become shorter (%2 bytes) since the record was read from it.")
+                                        .arg(shown(path))
+                                        .arg(qint64(status.st_size)));
+            return -1;
+        }
+        QByteArray bytes(span.length, Qt::Uninitialized);
+        if (!readAllAt(fd.get(), span.offset, bytes)) {
+            *error = nothingWritten(QStringLiteral("\"%1\" cannot be read before writing: %2.").arg(shown(path), systemReason(errno)));
+            return -1;
+        }
+        there->append(bytes);
     }
     return fd.release();
 }
 
 } // namespace
 
-std::optional<QByteArray> readForWrite(const QString &path, qint64 offset, qint64 length, QString *error)
+std::optional<QList<QByteArray>> readForWrite(const QString &path, const QList<Span> &spans, QString *error)
 {
-    QByteArray there;
-    FileDescriptor fd(openForWrite(path, offset, length, &there, error));
+    QList<QByteArray> there;
+    FileDescriptor fd(openForWrite(path, spans, &there, error));
     if (fd.get() < 0)
         return std::nullopt;
     return there;
 }
 
-QString writeInPlace(const QString &path, qint64 offset, const QByteArray &bytes, const QByteArray &expected,
-                     bool *changed)
+QString writePieces(const QString &path, const QList<Piece> &pieces, int *changed)
 {
-    QByteArray original;
+    QList<Span> spans;
+    spans.reserve(pieces.size());
+    for (const Piece &piece : pieces)
+        spans.append({piece.offset, piece.bytes.size()});
+    QList<QByteArray> original;
     QString refused;
-    FileDescriptor fd(openForWrite(path, offset, bytes.size(), &original, &refused));
+    FileDescriptor fd(openForWrite(path, spans, &original, &refused));
     if (fd.get() < 0)
         return refused;
-    if (!expected.isEmpty() && original != expected) {
-        if (changed)
-            *changed = true;
-        return nothingWritten(QStringLiteral("\"%1\" was changed by another program since the record was read from it.")
-                                  .arg(shown(path)));
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        if (!pieces[k].expected.isEmpty() && original[k] != pieces[k].expected) {
+            if (changed)
+                *changed = int(k);
+            return nothingWritten(QStringLiteral("\"%1\" was changed by another program since the record was read from it.")
+                                      .arg(shown(path)));
+        }
     }
 
-    qint64 written = 0;
-    if (writeAllAt(fd.get(), offset, bytes, &written) && ::fsync(fd.get()) == 0 && fd.close())
+    qsizetype done = 0;      // pieces written whole
+    qint64 partWritten = 0;  // bytes of the piece after them
+    bool ok = true;
+    for (; done < pieces.size(); ++done) {
+        if (!writeAllAt(fd.get(), pieces[done].offset, pieces[done].bytes, &partWritten)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && ::fsync(fd.get()) == 0 && fd.close())
         return {};
     const QString cause = systemReason(errno);
     const QString failed = QStringLiteral("Writing \"%1\" failed: %2.").arg(shown(path), cause);
     // Only the bytes that went out need to go back; a sync that failed may
-    // have lost any of them.
-    const QByteArray putBack = written < bytes.size() ? original.left(written) : original;
-    qint64 putBackWritten = 0;
-    if (fd.get() >= 0 && writeAllAt(fd.get(), offset, putBack, &putBackWritten) && ::fsync(fd.get()) == 0)
+    // have lost any of them, so then every piece goes back.
+    bool putBack = fd.get() >= 0;
+    for (qsizetype k = 0; putBack && k < pieces.size() && k <= done; ++k) {
+        const QByteArray back = k < done || ok ? original[k] : original[k].left(partWritten);
+        qint64 written = 0;
+        putBack = writeAllAt(fd.get(), pieces[k].offset, back, &written);
+    }
+    if (putBack && ::fsync(fd.get()) == 0)
         return failed + QStringLiteral("\nThe bytes that were there have been written back: the file is as it was.");
+    QStringList spansText;
+    for (qsizetype k = 0; k < pieces.size() && spansText.size() < 8; ++k)
+        spansText << QStringLiteral("%1 to %2").arg(pieces[k].offset).arg(pieces[k].offset + pieces[k].bytes.size() - 1);
+    if (spansText.size() < pieces.size())
+        spansText << QStringLiteral("and %1 more stretches").arg(pieces.size() - spansText.size());
     return failed
-        + QStringLiteral("\nPutting the bytes that were there back failed too (%1): bytes %2 to %3 of the file "
+        + QStringLiteral("\nPutting the bytes that were there back failed too (%1): bytes %2 of the file "
                          "may be changed.")
-              .arg(systemReason(errno))
-              .arg(offset)
-              .arg(offset + bytes.size() - 1);
+              .arg(systemReason(errno), spansText.join(QStringLiteral(", ")));
 }
 
 QString writeWhole(const QString &path, const std::function<QString(QIODevice &)> &produce)

@@ -3,6 +3,7 @@
 // opens the file, does its work and closes it again; nothing is held open
 // between user actions. Every message names the operating system's cause.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -27,20 +28,34 @@ bool openToRead(QFile &file, QString *error);
 // cannot be read or ends before offset + length.
 std::optional<QByteArray> read(const QString &path, qint64 offset, qint64 length, QString *error);
 
-// The length bytes at offset that an in-place write would replace, read
-// through a descriptor opened for writing: a file that is gone, special,
-// not writable or too short is refused here, as writeInPlace refuses it,
-// before anything else (a backup) is done. Nothing and why otherwise.
-std::optional<QByteArray> readForWrite(const QString &path, qint64 offset, qint64 length, QString *error);
+// A stretch of a file: length bytes from offset.
+struct Span {
+    qint64 offset;
+    qint64 length;
+};
 
-// Writes bytes at offset inside an existing file without changing its
-// length or any other byte, then syncs it to disk. A write that stops part
-// way puts the bytes that were there back. Returns an empty text on
-// success, else what happened, including whether the file is as it was.
-// With expected given, the bytes there are compared with it right before
-// the write; when they differ nothing is written and *changed is set.
-QString writeInPlace(const QString &path, qint64 offset, const QByteArray &bytes,
-                     const QByteArray &expected = {}, bool *changed = nullptr);
+// The bytes of each span that an in-place write would replace, read through
+// one descriptor opened for writing: a file that is gone, special, not
+// writable or too short is refused here, as writePieces refuses it, before
+// anything else (a backup) is done. Nothing and why otherwise.
+std::optional<QList<QByteArray>> readForWrite(const QString &path, const QList<Span> &spans, QString *error);
+
+// Bytes an in-place write puts at offset, and the bytes it expects to find
+// there (empty: whatever is there).
+struct Piece {
+    qint64 offset;
+    QByteArray bytes;
+    QByteArray expected;
+};
+
+// Writes every piece inside an existing file, through one descriptor,
+// without changing its length or any other byte, then syncs it to disk.
+// Right before the first byte goes out, every piece's bytes are compared
+// with what it expects: when one differs nothing is written and its index
+// comes back in *changed. A write or sync that fails puts back every piece
+// that went out. Returns an empty text on success, else what happened,
+// including whether the file is as it was.
+QString writePieces(const QString &path, const QList<Piece> &pieces, int *changed = nullptr);
 
 // Writes a whole file that appears complete or not at all: produce writes
 // the content into the device; a file it replaces keeps its old content

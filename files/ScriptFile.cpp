@@ -37,18 +37,14 @@ QString nameProblem(const QString &name)
     return {};
 }
 
-QString write(const QDir &base, const QString &folder, const QString &fileName, const QByteArray &script)
+std::optional<QString> pathIn(const QDir &base, const QString &folder, const QString &fileName, QString *error)
 {
     const QString folderPath = base.filePath(folder);
-    if (!QFileInfo(folderPath).isDir() && !base.mkdir(folder))
-        return QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folderPath));
-    const QString path = QDir(folderPath).filePath(fileName);
-    // Never a partial script, and a script it replaces stays whole on failure.
-    return ByteFile::writeWhole(path, [&script, &path](QIODevice &file) {
-        if (file.write(script) != script.size())
-            return QStringLiteral("Writing \"%1\" failed: %2.").arg(ByteFile::shown(path), file.errorString());
-        return QString();
-    });
+    if (!QFileInfo(folderPath).isDir() && !base.mkdir(folder)) {
+        *error = QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folderPath));
+        return std::nullopt;
+    }
+    return QDir(folderPath).filePath(fileName);
 }
 
 } // namespace ScriptFile

@@ -20,9 +20,8 @@ std::optional<QByteArray> bytes(const QString &nameLine, const QString &slot, co
 // Why a text cannot be one plain file or folder name; empty when it can.
 QString nameProblem(const QString &name);
 
-// Writes the script as folder/fileName inside base, creating the folder when
-// it is missing. The file appears whole or not at all. Returns an empty
-// text on success, else what went wrong.
-QString write(const QDir &base, const QString &folder, const QString &fileName, const QByteArray &script);
+// The path of folder/fileName inside base, the folder created when it is
+// missing; nothing (and why in *error) when the folder cannot be made.
+std::optional<QString> pathIn(const QDir &base, const QString &folder, const QString &fileName, QString *error);
 
 } // namespace ScriptFile

@@ -246,6 +246,40 @@ const QList<const Field *> &fieldsCodeFirst()
     return list;
 }
 
+bool isUncoveredRow(int row)
+{
+    static const std::array<bool, 168> uncovered = [] {
+        std::array<bool, 168> rows;
+        rows.fill(true);
+        for (const Field &field : fields())
+            for (int k = 0; k < field.length; ++k)
+                rows[field.row - 1 + k] = false;
+        return rows;
+    }();
+    return row >= Record::kFirstRow && row <= Record::kLastRow && uncovered[row - 1];
+}
+
+QList<const Field *> differingFields(const RowValues &before, const RowValues &after)
+{
+    QList<const Field *> differing;
+    if (before == after)
+        return differing;
+    for (const Field &field : fields()) {
+        bool differs = false;
+        if (field.kind == Kind::Flag)
+            differs = ((lowByte(before[field.row - 1]) ^ lowByte(after[field.row - 1])) >> field.bit) & 1;
+        else
+            for (int k = 0; k < field.length && !differs; ++k)
+                differs = before[field.row - 1 + k] != after[field.row - 1 + k];
+        if (differs)
+            differing.append(&field);
+    }
+    for (int row = Record::kFirstRow; row <= Record::kLastRow; ++row)
+        if (isUncoveredRow(row) && before[row - 1] != after[row - 1])
+            differing.append(&rowFields()[row - 1]);
+    return differing;
+}
+
 const Field *find(QStringView name)
 {
     for (const Field &field : fields())

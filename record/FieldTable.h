@@ -68,6 +68,13 @@ const Field &flag(int array, int bit);
 // The field of performance box 0..14.
 const Field &performanceBox(int box);
 
+// The fields whose stored value differs between two records, in record
+// order: every typed field (a flag by its own bit), then every row no field
+// covers as its row_N field. Records that are equal cost one comparison.
+QList<const Field *> differingFields(const RowValues &before, const RowValues &after);
+// Whether no field covers the row (row_2, the spare rows of the gun groups...).
+bool isUncoveredRow(int row);
+
 // The value as the field's editor shows it.
 QString decode(const Field &field, const RowValues &rows);
 // The unit text shown beside it; a null text for fields without one.

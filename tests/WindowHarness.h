@@ -2,7 +2,7 @@
 // Drives the real window as a user would: a fleet file in a fresh folder,
 // clicks on the lists and the grid, typing into boxes, answers to the
 // questions the window asks, and the bytes on disk.
-#include "apps/KestrixWindow.h"
+#include "apps/record-window/KestrixWindow.h"
 #include "demo/DemoFleet.h"
 #include "record/RecordLayout.h"
 

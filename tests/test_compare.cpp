@@ -2,14 +2,14 @@
 // through the real windows.
 #include "WindowHarness.h"
 
-#include "apps/CompareChart.h"
-#include "apps/CompareModel.h"
-#include "apps/CompareWindow.h"
-#include "apps/DataBarDelegate.h"
-#include "apps/FleetTableView.h"
-#include "apps/FleetTableWindow.h"
+#include "apps/compare/CompareChart.h"
+#include "apps/compare/CompareModel.h"
+#include "apps/compare/CompareWindow.h"
+#include "apps/fleet-table/DataBarDelegate.h"
+#include "apps/fleet-table/FleetTableView.h"
+#include "apps/fleet-table/FleetTableWindow.h"
 #include "document/Document.h"
-#include "document/FleetTableModel.h"
+#include "apps/fleet-table/FleetTableModel.h"
 #include "files/FleetCsv.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // window fits the screen, every box has its label and Tab reads the layout.
 #include "SinglePlaneFiles.h"
 
-#include "apps/ScreenFit.h"
+#include "apps/common/ScreenFit.h"
 
 #include <QAction>
 #include <QScreen>

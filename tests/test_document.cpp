@@ -3,7 +3,7 @@
 // backups and its put-back after a write that stops part way.
 #include "demo/DemoFleet.h"
 #include "document/Document.h"
-#include "files/RecordSave.h"
+#include "document/FileSync.h"
 #include "record/RecordLayout.h"
 
 #include <QSignalSpy>
@@ -155,8 +155,16 @@ private slots:
         QCOMPARE(document.decode(1, speed), QString("12345"));
 
         // A save makes the working rows the unmodified state; the history stays.
+        QTemporaryDir folder;
+        writeFile(folder.filePath("planes.dat"), DemoFleet::demoFleet());
+        document.setFile(folder.filePath("planes.dat"));
+        document.load(0, 4, records[0]);
+        document.load(1, 220, records[1], Document::History::Keep);
+        document.open(2, 436, records[2]);
         for (int id : {0, 1, 2})
-            document.markSaved(id, document.bytesToSave(id).bytes);
+            document.apply(id, speed, "12345");
+        CautiousAnswers answers;
+        QVERIFY(document.save({0, 1, 2}, Backup::Policy::Skip, answers).written());
         QVERIFY(!document.isDirty());
         document.undo();
         QVERIFY(document.isDirty());
@@ -168,25 +176,27 @@ private slots:
     {
         QTemporaryDir folder;
         const QByteArray before = DemoFleet::demoFleet();
-        const auto saveInto = [&](const QString &name, RecordSave::Backup backup, char value) {
+        const auto saveInto = [&](const QString &name, Backup::Policy backup, char value) {
             const QString path = folder.filePath(name);
             if (!QFile::exists(path))
                 writeFile(path, before);
-            return RecordSave::saveInPlace(path, 4, QByteArray(Record::kKnownLength, value), backup).saved();
+            CautiousAnswers answers;
+            return FileSync::writeInPlace(path, {{4, QByteArray(Record::kKnownLength, value), {}, {}}}, backup, answers)
+                .written();
         };
-        QVERIFY(saveInto("first.dat", RecordSave::Backup::FirstInRun, 1));
-        QVERIFY(saveInto("first.dat", RecordSave::Backup::FirstInRun, 2));
+        QVERIFY(saveInto("first.dat", Backup::Policy::FirstInRun, 1));
+        QVERIFY(saveInto("first.dat", Backup::Policy::FirstInRun, 2));
         QCOMPARE(fileBytes(folder.filePath("first.dat.bak")), before);
 
         writeFile(folder.filePath("keep.dat.bak"), "older");
-        QVERIFY(saveInto("keep.dat", RecordSave::Backup::KeepExisting, 1));
+        QVERIFY(saveInto("keep.dat", Backup::Policy::KeepExisting, 1));
         QCOMPARE(fileBytes(folder.filePath("keep.dat.bak")), QByteArray("older"));
 
         writeFile(folder.filePath("replace.dat.bak"), "older");
-        QVERIFY(saveInto("replace.dat", RecordSave::Backup::Replace, 1));
+        QVERIFY(saveInto("replace.dat", Backup::Policy::Replace, 1));
         QCOMPARE(fileBytes(folder.filePath("replace.dat.bak")), before);
 
-        QVERIFY(saveInto("skip.dat", RecordSave::Backup::Skip, 1));
+        QVERIFY(saveInto("skip.dat", Backup::Policy::Skip, 1));
         QVERIFY(!QFile::exists(folder.filePath("skip.dat.bak")));
         QCOMPARE(fileBytes(folder.filePath("skip.dat")).mid(4, Record::kKnownLength),
                  QByteArray(Record::kKnownLength, 1));
@@ -207,10 +217,11 @@ private slots:
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             QSKIP("no file-size limit can be set here");
         const qint64 offset = before.size() - Record::kRecordLength; // the last record, past the limit
-        const RecordSave::Outcome outcome
-            = RecordSave::saveInPlace(path, offset, QByteArray(Record::kKnownLength, 7), RecordSave::Backup::Skip);
+        CautiousAnswers answers;
+        const FileSync::Result outcome = FileSync::writeInPlace(
+            path, {{offset, QByteArray(Record::kKnownLength, 7), {}, {}}}, Backup::Policy::Skip, answers);
         setrlimit(RLIMIT_FSIZE, &old);
-        QVERIFY(!outcome.saved());
+        QVERIFY(!outcome.written());
         QVERIFY2(outcome.message.contains("the file is as it was"), qPrintable(outcome.message));
         QCOMPARE(fileBytes(path), before);
     }

@@ -2,10 +2,10 @@
 // sorted, filtered and edited in place over the record window's document.
 #include "WindowHarness.h"
 
-#include "apps/FleetTableView.h"
-#include "apps/FleetTableWindow.h"
+#include "apps/fleet-table/FleetTableView.h"
+#include "apps/fleet-table/FleetTableWindow.h"
 #include "cli/Cli.h"
-#include "document/FleetTableModel.h"
+#include "apps/fleet-table/FleetTableModel.h"
 #include "files/FleetFile.h"
 #include "record/NumberText.h"
 

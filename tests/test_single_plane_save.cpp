@@ -237,7 +237,7 @@ private slots:
 
         // The close question's OK reaches the same refusal; the window stays
         // open until the edits are dropped with Cancel.
-        h.window->document().setDirty();
+        h.window->document().setDirty(0);
         h.dialogs.answer(QMessageBox::Ok);
         h.dialogs.answer(QMessageBox::Ok);
         h.closeWindow();
