@@ -66,6 +66,12 @@ BasicFields::BasicFields(ShownRecord &record, QWidget *parent)
     connect(&m_record, &ShownRecord::rowsChanged, this, &BasicFields::showRows);
 }
 
+QList<MarkedField> BasicFields::markedFields() const
+{
+    const auto field = [](const char16_t *name) { return [name] { return FieldTable::find(name); }; };
+    return {{m_codeLabel, field(u"code")}, {m_crewLabel, field(u"crew")}, {m_yearLabel, field(u"year")}};
+}
+
 void BasicFields::showRows(const QList<int> &rows)
 {
     const auto touches = [&rows](const char *name) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "editors/ChangeMarks.h"
+
 // The plane code (Text5), crew (Text7) and year (Text8) boxes.
 #include <QObject>
 
@@ -20,6 +22,8 @@ public:
     QLabel *codeLabel() const { return m_codeLabel; }
     QLabel *crewLabel() const { return m_crewLabel; }
     CaptionLabel *yearLabel() const { return m_yearLabel; }
+    // The labels and the fields they mark when changed.
+    QList<MarkedField> markedFields() const;
 
 private:
     // The box's text through the field table into the record, as one edit.

@@ -9,7 +9,7 @@ namespace {
 
 const QColor kChangedColour(255, 224, 150);
 
-void mark(QWidget *widget, bool changed)
+void markWidget(QWidget *widget, bool changed)
 {
     if (widget->property("changed").toBool() == changed)
         return;
@@ -42,26 +42,26 @@ QBrush ChangeMarks::changedBrush()
     return QBrush(kChangedColour);
 }
 
-void ChangeMarks::watch(QWidget *widget, std::function<bool()> changed)
+void ChangeMarks::watch(const QList<MarkedField> &fields)
 {
-    m_watches.append({widget, std::move(changed)});
-    mark(widget, m_watches.last().changed());
+    for (const MarkedField &field : fields) {
+        if (!field.label)
+            continue;
+        m_watches.append(field);
+        mark(field);
+    }
 }
 
-void ChangeMarks::watchRows(QWidget *widget, std::function<QList<int>()> rows)
+void ChangeMarks::mark(const MarkedField &marked) const
 {
-    watch(widget, [this, rows = std::move(rows)] {
-        for (int row : rows())
-            if (m_record.document().rowChanged(m_record.id(), row))
-                return true;
-        return false;
-    });
+    const FieldTable::Field *field = marked.field();
+    markWidget(marked.label, field && m_record.isOpen() && m_record.document().fieldChanged(m_record.id(), *field));
 }
 
 void ChangeMarks::update()
 {
-    for (const Watch &watched : m_watches)
-        mark(watched.widget, watched.changed());
+    for (const MarkedField &watched : std::as_const(m_watches))
+        mark(watched);
     if (!m_record.isOpen()) {
         m_status->clear();
         return;

@@ -9,6 +9,18 @@
 
 #include <functional>
 
+namespace FieldTable {
+struct Field;
+}
+
+// An editor's label (or check box) and the field whose value it marks. A
+// field that follows a choice (a gun group's) is asked for each time;
+// nullptr while nothing is chosen.
+struct MarkedField {
+    QWidget *label;
+    std::function<const FieldTable::Field *()> field;
+};
+
 class QLabel;
 class ShownRecord;
 class QWidget;
@@ -25,19 +37,14 @@ public:
     // The status text (objectName "statusChanges").
     QLabel *status() const { return m_status; }
 
-    // Marks widget while changed() holds.
-    void watch(QWidget *widget, std::function<bool()> changed);
-    // Marks widget while any of the rows (given when asked) differs.
-    void watchRows(QWidget *widget, std::function<QList<int>()> rows);
+    // Marks each label while its field's value differs from the record as loaded.
+    void watch(const QList<MarkedField> &fields);
 
 private:
     void update();
+    void mark(const MarkedField &field) const;
 
-    struct Watch {
-        QWidget *widget;
-        std::function<bool()> changed;
-    };
     ShownRecord &m_record;
-    QList<Watch> m_watches;
+    QList<MarkedField> m_watches;
     QLabel *m_status;
 };

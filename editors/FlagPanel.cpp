@@ -40,6 +40,15 @@ FlagPanel::FlagPanel(ShownRecord &record, QWidget *parent)
     });
 }
 
+QList<MarkedField> FlagPanel::markedFields() const
+{
+    QList<MarkedField> fields;
+    for (int array = 0; array < 4; ++array)
+        for (int bit = 0; bit < 8; ++bit)
+            fields.append({m_boxes[array][bit], [array, bit] { return &FieldTable::flag(array, bit); }});
+    return fields;
+}
+
 void FlagPanel::boxClicked(int array, int bit)
 {
     // The field table clears the partner of an exclusive pair; the box
@@ -51,13 +60,13 @@ void FlagPanel::boxClicked(int array, int bit)
 
 void FlagPanel::showByte(int array)
 {
-    const quint8 byte = quint8(m_record.row(Record::kFlagRow1 + array).toInt());
+    const FieldTable::RowValues rows = m_record.rowValues();
     // The title follows a change of the boxes; boxes that already show the
     // byte leave it as it is (blank until the first change).
     bool changed = false;
     for (int bit = 0; bit < 8; ++bit) {
         QCheckBox *box = m_boxes[array][bit];
-        const bool on = byte & (1 << bit);
+        const bool on = FieldTable::isSet(FieldTable::flag(array, bit), rows);
         if (box->isChecked() == on)
             continue;
         const QSignalBlocker quiet(box);
@@ -65,5 +74,5 @@ void FlagPanel::showByte(int array)
         changed = true;
     }
     if (changed)
-        m_frames[array]->setTitle(Number::NumberText(byte));
+        m_frames[array]->setTitle(Number::NumberText(quint8(m_record.row(Record::kFlagRow1 + array).toInt())));
 }

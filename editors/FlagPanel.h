@@ -1,4 +1,6 @@
 #pragma once
+#include "editors/ChangeMarks.h"
+
 // The four attribute flag bytes (rows 5-8) as frames F1-F4 of eight check
 // boxes each, Check1(0..7) .. Check4(0..7). Each frame's title shows its
 // byte's value.
@@ -19,6 +21,8 @@ public:
 
     QGroupBox *frame(int array) const { return m_frames[array]; }
     QCheckBox *box(int array, int bit) const { return m_boxes[array][bit]; }
+    // Every box marks its own flag when changed.
+    QList<MarkedField> markedFields() const;
 
 private:
     void boxClicked(int array, int bit);

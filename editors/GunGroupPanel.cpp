@@ -138,6 +138,17 @@ GunGroupPanel::GunGroupPanel(ShownRecord &record, int soundOptions, QWidget *par
     soundRow->addWidget(new QLabel(QStringLiteral("Sound code:"), m_soundFrame));
     m_soundCode = new CaptionLabel(QString(), m_soundFrame);
     m_soundCode->setObjectName(QStringLiteral("Label5"));
+
+    const auto chosen = [this](const char *part) {
+        return [this, part]() -> const FieldTable::Field * { return groupChosen() ? &gunField(part) : nullptr; };
+    };
+    m_marked = {{countLabel, [] { return FieldTable::find(u"gun_group_count"); }},
+                {numberLabel, chosen("number")},
+                {m_positionCode, chosen("position")},
+                {damageLabel, chosen("type")},
+                {ammoLabel, chosen("ammunition")},
+                {m_soundCode, chosen("sound")},
+                {m_smokeBox, chosen("smoke")}};
     soundRow->addWidget(m_soundCode, 1);
     soundLayout->addLayout(soundRow);
     soundLayout->addStretch();
@@ -302,17 +313,13 @@ void GunGroupPanel::showRows(const QList<int> &rows)
     // too; a type's code selects its button and shows as the button shows it.
     if (touched(Gun::kType, 2))
         show(m_damageBox, [&] {
-            const QString damage = NumberText(value(Gun::kType + 1).toDouble() * 256 + value(Gun::kType).toDouble());
+            const QString damage = FieldTable::decode(gunField("type"), m_record.rowValues());
             setBoxText(m_damageBox, damage);
             if (const int code = showTypeFor(damage); code >= 0)
                 setBoxText(m_damageBox, u' ' + QString::number(code));
         });
     if (touched(Gun::kAmmunition, 2))
-        show(m_ammunitionBox, [&] {
-            const double low = value(Gun::kAmmunition).toDouble();
-            const double high = value(Gun::kAmmunition + 1).toDouble();
-            setBoxText(m_ammunitionBox, NumberText(Number::Floor(Number::Floor(high) * 256 + low)));
-        });
+        show(m_ammunitionBox, [&] { setBoxText(m_ammunitionBox, FieldTable::decode(gunField("ammunition"), m_record.rowValues())); });
     if (touched(Gun::kSound, 1))
         show(m_soundCode, [&] {
             m_soundCode->setCaption(value(Gun::kSound));

@@ -1,4 +1,5 @@
 #pragma once
+#include "editors/ChangeMarks.h"
 // The gun-group panel: Frame1 (group buttons Option4(1..6) and the group
 // count Text6), FGG (count, ammunition, smoke, position buttons Option1),
 // FGC (damage box Gundamage and type buttons Option2) and FGS (sound
@@ -34,6 +35,10 @@ public:
     void resetChoice();
     // Chooses the chosen group again (a new file's record fills it).
     void refillChosenGroup();
+
+    // The labels and the fields they mark when changed: the group count,
+    // and the chosen group's fields while one is chosen.
+    const QList<MarkedField> &markedFields() const { return m_marked; }
 
 private:
     enum class Choice { ByUser, ByLoad };
@@ -73,4 +78,5 @@ private:
     QCheckBox *m_smokeBox;
     CaptionLabel *m_positionCode;
     CaptionLabel *m_soundCode;
+    QList<MarkedField> m_marked;
 };

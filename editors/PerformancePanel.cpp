@@ -35,6 +35,7 @@ PerformancePanel::PerformancePanel(ShownRecord &record, const QString &box13Labe
         // Label4(0) is the gun group's "Ammo Count"; box 0 wears member 15.
         auto *label = new QLabel(caption, this);
         label->setObjectName(QStringLiteral("Label4(%1)").arg(i == 0 ? 15 : i));
+        m_captions[i] = label;
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text3(%1)").arg(i));
         box->setMinimumWidth(90);
@@ -72,6 +73,14 @@ PerformancePanel::PerformancePanel(ShownRecord &record, const QString &box13Labe
 
     connect(&m_record, &ShownRecord::reset, this, &PerformancePanel::showRecord);
     connect(&m_record, &ShownRecord::rowsChanged, this, &PerformancePanel::showRows);
+}
+
+QList<MarkedField> PerformancePanel::markedFields() const
+{
+    QList<MarkedField> fields;
+    for (int i = 0; i < int(m_captions.size()); ++i)
+        fields.append({m_captions[i], [i] { return &FieldTable::performanceBox(i); }});
+    return fields;
 }
 
 void PerformancePanel::boxChanged(int i)

@@ -415,11 +415,16 @@ const std::array<int, 5> &gunTypeCodes()
     return codes;
 }
 
+bool isSet(const Field &flag, const RowValues &rows)
+{
+    return (lowByte(value(rows, flag.row)) >> flag.bit) & 1;
+}
+
 QString decode(const Field &field, const RowValues &rows)
 {
     switch (field.kind) {
     case Kind::Flag:
-        return (lowByte(value(rows, field.row)) >> field.bit) & 1 ? QStringLiteral("true") : QStringLiteral("false");
+        return isSet(field, rows) ? QStringLiteral("true") : QStringLiteral("false");
     case Kind::Year:
     case Kind::Crew:
     case Kind::GunType:

@@ -75,6 +75,9 @@ QList<const Field *> differingFields(const RowValues &before, const RowValues &a
 // Whether no field covers the row (row_2, the spare rows of the gun groups...).
 bool isUncoveredRow(int row);
 
+// Whether a flag's bit is set.
+bool isSet(const Field &flag, const RowValues &rows);
+
 // The value as the field's editor shows it.
 QString decode(const Field &field, const RowValues &rows);
 // The unit text shown beside it; a null text for fields without one.

@@ -97,56 +97,10 @@ void KestrixWindow::markChangedEditors()
     m_marks = new ChangeMarks(m_shown, this);
     m_editors.grid->model()->setChangedBackground(ChangeMarks::changedBrush());
     statusBar()->addPermanentWidget(m_marks->status());
-    const auto widget = [this](const QString &name) { return findChild<QWidget *>(name); };
-    const auto fieldRows = [](const QString &name) {
-        const FieldTable::Field *field = FieldTable::find(name);
-        QList<int> rows;
-        for (int k = 0; k < field->length; ++k)
-            rows.append(field->row + k);
-        return rows;
-    };
-    m_marks->watchRows(widget(QStringLiteral("Label6")), [=] { return fieldRows(QStringLiteral("code")); });
-    m_marks->watchRows(widget(QStringLiteral("Label12")), [=] { return fieldRows(QStringLiteral("crew")); });
-    m_marks->watchRows(widget(QStringLiteral("Label2(1)")), [=] { return fieldRows(QStringLiteral("year")); });
-    for (int box = 0; box < Record::kPerformanceCount; ++box)
-        m_marks->watchRows(widget(QStringLiteral("Label4(%1)").arg(box == 0 ? 15 : box)),
-                           [=] { return fieldRows(FieldTable::performanceBox(box).name); });
-    for (int array = 0; array < Record::kFlagRowCount; ++array)
-        for (int bit = 0; bit < 8; ++bit)
-            m_marks->watch(widget(QStringLiteral("Check%1(%2)").arg(array + 1).arg(bit)), [this, array, bit] {
-                if (!m_shown.isOpen())
-                    return false;
-                const int row = Record::kFlagRow1 + array;
-                const int loaded = quint8(m_document.loadedBytes(m_shown.id()).at(row - 1));
-                return bool(((loaded ^ m_shown.row(row).toInt()) >> bit) & 1);
-            });
-    const auto buddyOf = [this](const QString &boxName) -> QWidget * {
-        const QWidget *box = findChild<QWidget *>(boxName);
-        for (QLabel *label : findChildren<QLabel *>())
-            if (label->buddy() == box)
-                return label;
-        return nullptr;
-    };
-    const auto gunRows = [this](int offset, int length) {
-        QList<int> rows;
-        for (int k = 0; m_shown.gunBase() != 0 && k < length; ++k)
-            rows.append(m_shown.gunBase() + offset + k);
-        return rows;
-    };
-    namespace Gun = Record::Gun;
-    const std::array<std::tuple<QWidget *, int, int>, 6> gunLabels{{
-        {widget(QStringLiteral("Label1(0)")), Gun::kNumber, 1},
-        {widget(QStringLiteral("Label3")), Gun::kPosition, 1},
-        {buddyOf(QStringLiteral("Gundamage")), Gun::kType, 2},
-        {widget(QStringLiteral("Label4(0)")), Gun::kAmmunition, 2},
-        {widget(QStringLiteral("Label5")), Gun::kSound, 1},
-        {widget(QStringLiteral("smoke")), Gun::kSmoke, 1},
-    }};
-    for (const auto &[label, first, count] : gunLabels)
-        if (label)
-            m_marks->watchRows(label, [gunRows, offset = first, length = count] { return gunRows(offset, length); });
-    if (QWidget *groups = buddyOf(QStringLiteral("Text6")))
-        m_marks->watchRows(groups, [] { return QList<int>{Record::kGunGroupCountRow}; });
+    m_marks->watch(m_editors.basic->markedFields());
+    m_marks->watch(m_editors.performance->markedFields());
+    m_marks->watch(m_editors.flags->markedFields());
+    m_marks->watch(m_editors.gunGroups->markedFields());
 }
 
 QWidget *KestrixWindow::buildEditors()
