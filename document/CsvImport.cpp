@@ -111,15 +111,8 @@ void planRecord(const RecordCells &given, const FieldTable::RowValues &start, co
         const FieldTable::Encoded already = FieldTable::encodeStored(*field, text, tried);
         if (already.ok() && changesNothing(already.writes, tried))
             continue;
-        QString refusal = FieldTable::valueRefusal(*field, text);
-        FieldTable::Encoded encoded;
-        if (refusal.isEmpty()) {
-            encoded = FieldTable::encode(*field, text, tried);
-            refusal = encoded.refusal;
-        }
-        for (const FieldTable::RowWrite &write : std::as_const(encoded.writes))
-            if (refusal.isEmpty() && !Number::ByteValue(write.text))
-                refusal = QStringLiteral("row %1 would be %2, which is no byte").arg(write.row).arg(write.text);
+        const FieldTable::Encoded encoded = Document::tryEdit(*field, text, tried);
+        const QString refusal = encoded.refusal;
         if (!refusal.isEmpty()) {
             result.refusals.append({given.line, field->name, written, refusal});
             refused = true;

@@ -156,6 +156,12 @@ public:
     };
     Refusal applyAll(const QList<FieldEdit> &edits, const QString &stepName);
 
+    // The field's new working texts for text on rows, as the input reads it,
+    // or why not: the one rule every edit follows (a plan tries it first).
+    static FieldTable::Encoded tryEdit(const FieldTable::Field &field, const QString &text,
+                                       const FieldTable::RowValues &rows,
+                                       EditOptions::Input input = EditOptions::Input::Value);
+
     // One row's working text, as the grid's edit box writes it. A value
     // given whole must be a byte.
     bool setRow(int id, int row, const QString &text, const EditOptions &options = {});
@@ -230,10 +236,6 @@ private:
         std::array<QString, 168> clean; // working texts after the last load or save
     };
 
-    // The field's new working texts for text on rows, as the options read
-    // it, or why not: the one rule apply() and applyAll() both follow.
-    static FieldTable::Encoded tryEdit(const FieldTable::Field &field, const QString &text,
-                                       const FieldTable::RowValues &rows, EditOptions::Input input);
     void fill(OpenRecord &record, qint64 offset, const QByteArray &bytes, bool asLoaded);
     bool write(int id, const QList<FieldTable::RowWrite> &writes, const QString &name, const EditOptions &options);
     void restore(const HistoryStep &step, bool forward);
