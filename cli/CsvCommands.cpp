@@ -67,7 +67,7 @@ int exportFleetCsv(const QStringList &arguments, const Options &options, Io &io)
 {
     const FleetQuery::Query query = FleetQuery::parse(options.where);
     if (!query.ok())
-        return io.fail(Usage, QStringLiteral("--where: %1.").arg(query.error));
+        return io.fail(Usage, QStringLiteral("--where: %1").arg(query.error));
     const std::optional<Fleet> fleet = readFleet(arguments, QStringLiteral("export"), io);
     if (!fleet)
         return Usage;
