@@ -32,8 +32,8 @@ const std::array<Command, 7> kCommands{{
     {"list", listFleet,
      "Usage: kestrix list FLEET [--where QUERY]\n"
      "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"
-     "  --where QUERY   only the records the query selects, as the fleet table's filter does (man kestrix, QUERIES):\n"
-     "                  a word names a flag that is set (german fighter) or else a piece of the code;\n"
+     "  --where QUERY   only the records the query selects, as the fleet table's filter does (QUERIES in\n"
+     "                  man kestrix): a word names a flag that is set (german fighter) or else a piece of the code;\n"
      "                  FIELD OP VALUE compares a field's stored value, OP one of < <= > >= = != (year < 1943);\n"
      "                  a field by name or by its column label in quotes (\"Max speed\"), a value in the unit\n"
      "                  the table shows (max_speed > 600kph, empty_weight < 3000kg, max_range >= 800km);\n"
