@@ -37,7 +37,8 @@ const std::array<Command, 7> kCommands{{
      "                  FIELD OP VALUE compares a field's stored value, OP one of < <= > >= = != (year < 1943);\n"
      "                  a field by name or by its column label in quotes (\"Max speed\"), a value in the unit\n"
      "                  the table shows (max_speed > 600kph, empty_weight < 3000kg, max_range >= 800km);\n"
-     "                  flags = true/false/yes/no; code = 109E, code ~ /^B/ (a regular expression; /i any case);\n"
+     "                  flags = true/false/yes/no; code = 109E, code ~ /^B/ (a regular expression; !~ does not\n"
+     "                  match; /i any case);\n"
      "                  and, or, not (&&, ||, !) and parentheses; terms side by side must all hold.\n"
      "                  A query that makes no sense exits 2 naming the place and the reason, printing nothing.\n"},
     {"show", showRecord,

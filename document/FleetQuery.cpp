@@ -74,7 +74,7 @@ bool passes(const Test &test, const FieldTable::RowValues &rows)
     }
     case Test::Kind::CodeRegex: {
         const Code code = codeOf(rows);
-        return test.regex.match(code.trimmed()).hasMatch();
+        return test.regex.match(code.trimmed()).hasMatch() == test.inside;
     }
     case Test::Kind::Number:
         return compare(test.op, *number(*test.field, rows), test.number);

@@ -8,7 +8,7 @@
 //   term    = word                                    a flag that is set, else a piece of the code
 //           | field                                   a flag named by its label: "German"
 //           | field op value [unit]                   op: < <= > >= = !=
-//           | "code" "~" /pattern/[i]
+//           | "code" ("~" | "!~") /pattern/[i]       a regular expression matches, or does not
 //   field   = name | "column label"                   max_speed or "Max speed"
 //
 // A value with a unit (600kph, 3000kg, 800km) selects by the number the
@@ -34,7 +34,7 @@ struct Test {
         Flag,        // the field's flag bit is set
         CodePiece,   // the code holds text (any case)
         CodeText,    // the code, without its padding, compared with text (any case)
-        CodeRegex,   // the code, without its padding, matches regex
+        CodeRegex,   // the code, without its padding, matches regex (inside) or does not
         Number,      // number(field) compared with number
         StoredRange, // the stored value lies in [low, high) (inside) or outside it
     };
@@ -45,7 +45,7 @@ struct Test {
     QRegularExpression regex;
     double number = 0;
     qint64 low = 0, high = 0;
-    bool inside = true;
+    bool inside = true; // StoredRange, CodeRegex: whether a value in the range (a match) passes
 };
 
 // The query's tree, kept flat: a node is a test or and/or/not of nodes.

@@ -224,14 +224,14 @@ private:
     {
         const Token &op = take();
         const Token &value = peek();
-        if (op.text == u"~") {
+        if (op.text.endsWith(u'~')) {
             if (field.kind != Kind::Code)
-                return fail(op, QStringLiteral("`~` at %1 matches the code only, as in code ~ /^B/; %2 takes < <= > >= = !=.")
-                                    .arg(op.at + 1).arg(field.name));
+                return fail(op, QStringLiteral("%1 at %2 matches the code only, as in code ~ /^B/; %3 takes < <= > >= = !=.")
+                                    .arg(shown(op)).arg(op.at + 1).arg(field.name));
             if (value.kind != TokenKind::Regex)
-                return fail(value, QStringLiteral("`~` at %1 needs a regular expression in slashes after it, as in code ~ /^B/.")
-                                       .arg(op.at + 1));
-            return regex(take());
+                return fail(op, QStringLiteral("%1 at %2 needs a regular expression in slashes after it, as in code ~ /^B/.")
+                                    .arg(shown(op)).arg(op.at + 1));
+            return regex(take(), op.text == u"~");
         }
         if (value.kind != TokenKind::Word && value.kind != TokenKind::Quoted)
             return fail(op, QStringLiteral("%1 at %2 needs a value after it.").arg(shown(op)).arg(op.at + 1));
@@ -289,7 +289,7 @@ private:
         return this->test(storedRange(field, test.op, QueryUnits::bounds(field, unit.text, *number)));
     }
 
-    int regex(const Token &token)
+    int regex(const Token &token, bool matching)
     {
         QRegularExpression::PatternOptions options;
         for (const QChar option : token.options) {
@@ -300,6 +300,7 @@ private:
         }
         Test test = testOf(Test::Kind::CodeRegex, FieldTable::find(u"code"));
         test.regex = QRegularExpression(token.text, options);
+        test.inside = matching; // false for !~: the codes it does not match
         if (!test.regex.isValid()) {
             // Past the opening slash; the pattern's own offset counts from there.
             Token at = token;

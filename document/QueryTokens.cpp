@@ -51,7 +51,7 @@ Tokens tokenize(const QString &text)
         }
         const QStringView rest = QStringView(text).mid(i);
         const bool afterMatch = !tokens.list.isEmpty() && tokens.list.last().kind == Kind::Compare
-                                && tokens.list.last().text == u"~";
+                                && tokens.list.last().text.endsWith(u'~');
         if (afterMatch && rest.startsWith(u'/')) {
             // A pattern runs to the next slash not escaped by a backslash.
             int end = i + 1;
@@ -84,7 +84,7 @@ Tokens tokenize(const QString &text)
         } else if (rest.startsWith(u"&&") || rest.startsWith(u"||")) {
             token.kind = rest.startsWith(u'&') ? Kind::And : Kind::Or;
             i += 2;
-        } else if (rest.startsWith(u"<=") || rest.startsWith(u">=") || rest.startsWith(u"!=")) {
+        } else if (rest.startsWith(u"<=") || rest.startsWith(u">=") || rest.startsWith(u"!=") || rest.startsWith(u"!~")) {
             token.kind = Kind::Compare;
             token.text = rest.left(2).toString();
             i += 2;

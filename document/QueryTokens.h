@@ -24,7 +24,7 @@ struct Tokens {
 };
 
 // The tokens of a query. A slash starts a regular expression only right
-// after `~`, so codes such as F/A1 stay words.
+// after `~` or `!~`, so codes such as F/A1 stay words.
 Tokens tokenize(const QString &text);
 
 // The token as the user typed it, for messages: `max_speed`, `(`.

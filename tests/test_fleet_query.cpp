@@ -133,9 +133,11 @@ Expr leaf(QRandomGenerator &random, const QList<Row> &fleet)
         const QString c = QRegularExpression::escape(code.left(1 + random.bounded(2)));
         const bool anyCase = random.bounded(2);
         const QString pattern = random.bounded(2) ? u'^' + c : c + u'$';
-        e.pieces = {QStringLiteral("code"), QStringLiteral("~"), u'/' + pattern + u'/' + (anyCase ? QStringLiteral("i") : QString())};
+        const bool matching = random.bounded(4);
+        e.pieces = {QStringLiteral("code"), matching ? QStringLiteral("~") : QStringLiteral("!~"),
+                    u'/' + pattern + u'/' + (anyCase ? QStringLiteral("i") : QString())};
         const QRegularExpression regex(pattern, anyCase ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption);
-        e.holds = [regex](const Row &r) { return regex.match(r[QStringLiteral("code")]).hasMatch(); };
+        e.holds = [regex, matching](const Row &r) { return regex.match(r[QStringLiteral("code")]).hasMatch() == matching; };
         return e;
     }
     case 5: { // a field's stored value
@@ -378,6 +380,7 @@ private slots:
             {"code = \"109e  \"", "code ~ /^109E$/"},
             {"german or jet and bomber", "german || (jet && bomber)"},
             {"fw", "code ~ /fw/i"},
+            {"not code ~ /^B/", "code !~ /^B/"},
         };
         for (const auto &[a, b] : same) {
             QVERIFY2(selection(a) == selection(b), qPrintable(a + QStringLiteral(" / ") + b));
