@@ -44,14 +44,6 @@ double shownIn(const QString &unit, double v)
     return std::floor(v / 21.0 * 3.048) / 10; // m
 }
 
-QString unitOfBox(int box, QRandomGenerator &random)
-{
-    if (box <= 3) return QStringLiteral("kph");
-    if (box == 4 || box == 6) return QStringLiteral("kg");
-    if (box == 7) return random.bounded(2) ? QStringLiteral("miles") : QStringLiteral("km");
-    return random.bounded(2) ? QStringLiteral("ft") : QStringLiteral("m");
-}
-
 bool compareBy(const QString &op, double a, double b)
 {
     return op == u"<" ? a < b : op == u"<=" ? a <= b : op == u">" ? a > b : op == u">=" ? a >= b : op == u"=" ? a == b : a != b;
@@ -76,15 +68,14 @@ QString subject(QRandomGenerator &random, const FieldTable::Field &field)
     return random.bounded(3) ? field.name : u'"' + randomCase(random, field.label) + u'"';
 }
 
-const QList<const FieldTable::Field *> &fieldsOf(FieldTable::Kind kind)
+// A random field of a kind: the 32 flags or the 15 performance boxes.
+const FieldTable::Field &fieldOf(QRandomGenerator &random, FieldTable::Kind kind)
 {
-    static QHash<int, QList<const FieldTable::Field *>> byKind;
-    QList<const FieldTable::Field *> &list = byKind[int(kind)];
-    if (list.isEmpty())
-        for (const FieldTable::Field &field : FieldTable::fields())
-            if (field.kind == kind)
-                list.append(&field);
-    return list;
+    const FieldTable::Field *field = nullptr;
+    do
+        field = &FieldTable::fields()[random.bounded(int(FieldTable::fields().size()))];
+    while (field->kind != kind);
+    return *field;
 }
 
 Expr leaf(QRandomGenerator &random, const QList<Row> &fleet)
@@ -94,19 +85,15 @@ Expr leaf(QRandomGenerator &random, const QList<Row> &fleet)
     const QString op = anyOf(random, {"<", "<=", ">", ">=", "=", "!="});
     Expr e;
     switch (random.bounded(7)) {
-    case 0: { // a flag by its name or label
-        const FieldTable::Field &flag = *fieldsOf(FieldTable::Kind::Flag)[random.bounded(32)];
-        e.pieces = {subject(random, flag)};
-        e.holds = [name = flag.name](const Row &r) { return r[name] == u"true"; };
-        return e;
-    }
-    case 1: { // a flag compared with a truth word
-        const FieldTable::Field &flag = *fieldsOf(FieldTable::Kind::Flag)[random.bounded(32)];
+    case 0:
+    case 1: { // a flag by its name or label, alone or compared with a truth word
+        const FieldTable::Field &flag = fieldOf(random, FieldTable::Kind::Flag);
         const int word = random.bounded(6);
-        const bool on = word % 2 == 0;
-        const QString equal = random.bounded(2) ? QStringLiteral("=") : QStringLiteral("!=");
-        e.pieces = {subject(random, flag), equal, QStringList{"yes", "no", "true", "false", "1", "0"}[word]};
-        e.holds = [name = flag.name, on, equal](const Row &r) { return (r[name] == u"true") == (on == (equal == u"=")); };
+        const bool alone = random.bounded(2), on = word % 2 == 0, equal = random.bounded(2);
+        e.pieces = {subject(random, flag)};
+        if (!alone)
+            e.pieces << (equal ? "=" : "!=") << QStringList{"yes", "no", "true", "false", "1", "0"}[word];
+        e.holds = [name = flag.name, want = alone || on == equal](const Row &r) { return (r[name] == u"true") == want; };
         return e;
     }
     case 2: { // a piece of a code, as a bare word
@@ -150,10 +137,12 @@ Expr leaf(QRandomGenerator &random, const QList<Row> &fleet)
         return e;
     }
     default: { // a value in the unit the table shows
-        const FieldTable::Field &field = *fieldsOf(FieldTable::Kind::Int32)[random.bounded(15)];
-        if (field.box == 5)
+        const FieldTable::Field &field = fieldOf(random, FieldTable::Kind::Int32);
+        const int box = field.box;
+        if (box == 5)
             return leaf(random, fleet);
-        const QString unit = unitOfBox(field.box, random);
+        const QString unit = box <= 3 ? QStringLiteral("kph") : box == 4 || box == 6 ? QStringLiteral("kg")
+                             : box == 7 ? anyOf(random, {"miles", "km"}) : anyOf(random, {"ft", "m"});
         const bool hundredths = unit == u"kph", tenths = unit == u"m";
         double value = shownIn(unit, some[field.name].toDouble());
         if (unit == u"ft")
@@ -257,14 +246,6 @@ QByteArray randomFleet(QRandomGenerator &random, int count)
     return DemoFleet::fleetBytes(records);
 }
 
-Selection listed(const QString &out)
-{
-    Selection indexes;
-    for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts))
-        indexes.append(line.section(u'\t', 0, 0).toInt());
-    return indexes;
-}
-
 } // namespace
 
 class FleetQueryTest : public QObject {
@@ -313,7 +294,10 @@ private slots:
                 const CliResult list = kestrix({"list", path, "--where", query});
                 QCOMPARE(list.status, 0);
                 QVERIFY2(byCore == byCsv, qPrintable(query));
-                QVERIFY2(listed(list.out) == byCore, qPrintable(query));
+                Selection byList;
+                for (const QString &line : list.out.split(u'\n', Qt::SkipEmptyParts))
+                    byList.append(line.section(u'\t', 0, 0).toInt());
+                QVERIFY2(byList == byCore, qPrintable(query));
                 selectedSome += !byCore.isEmpty() && byCore.size() < rows.size();
             }
         }
