@@ -4,11 +4,15 @@
 //   kestrix_bench                the whole run (a few minutes)
 //   kestrix_bench --child ...    one fresh-process measurement (see FreshProcess.h)
 //   kestrix_bench --loads N      start-up, N record loads and group choices, for a profiler
+//   kestrix_bench --query        the fleet query rows alone
 #include "bench/FreshProcess.h"
 #include "bench/Measure.h"
 #include "bench/TableActions.h"
 #include "bench/WindowDriver.h"
 #include "demo/DemoFleet.h"
+#include "document/FleetQuery.h"
+#include "files/FleetFile.h"
+#include "record/RecordLayout.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -208,6 +212,80 @@ void printTable(const TableActions &t, const std::vector<double> &where)
                 3 * 7078076 / 1024.0, "kB");
 }
 
+// The query language on 32767 records: a three-term `or` in this process
+// over every record, against the loop that reads the same rows and tests
+// nothing, and `kestrix list --where` against `kestrix list`.
+const QString kOrQuery = QStringLiteral("max_speed > 600kph or code ~ /^B/ or german and bomber");
+
+struct QueryRuns {
+    std::vector<double> floor, query, listFloor, listWhere;
+    int selected = 0;
+};
+
+QueryRuns queryRuns(const QString &fleetPath, const QString &kestrix)
+{
+    QFile file(fleetPath);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray fleet = file.readAll();
+    const int count = int((fleet.size() - 4) / Record::kRecordLength);
+    const QList<int> rowsRead = FleetQuery::rowsRead(FleetQuery::parse(kOrQuery));
+    QueryRuns runs;
+    FieldTable::RowValues rows{};
+    for (int i = 0; i < kRepetitions; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        volatile double sum = 0;
+        for (int record = 0; record < count; ++record) {
+            const char *bytes = fleet.constData() + FleetFile::recordPosition(record);
+            for (int row : rowsRead)
+                rows[row - 1] = quint8(bytes[row - 1]);
+            sum = sum + rows[Record::kCodeRow - 1];
+        }
+        runs.floor.push_back(msSince(timer));
+        timer.start();
+        const FleetQuery::Query query = FleetQuery::parse(kOrQuery); // each keystroke parses again
+        const QList<int> read = FleetQuery::rowsRead(query);
+        int selected = 0;
+        for (int record = 0; record < count; ++record) {
+            const char *bytes = fleet.constData() + FleetFile::recordPosition(record);
+            for (int row : read)
+                rows[row - 1] = quint8(bytes[row - 1]);
+            selected += FleetQuery::matches(query, rows);
+        }
+        runs.query.push_back(msSince(timer));
+        runs.selected = selected;
+    }
+    runs.listFloor = processRuns(kestrix, {"list", fleetPath}, 0);
+    runs.listWhere = processRuns(kestrix, {"list", fleetPath, "--where", kOrQuery}, 0);
+    return runs;
+}
+
+void printQuery(const QueryRuns &q)
+{
+    printSection("fleet query, 32767 records");
+    printRow("reading the rows it needs, no test (floor)", "ms", q.floor);
+    printRow("FleetQuery parse + matches, every record", "ms", q.query);
+    printRow("kestrix list (floor)", "ms", q.listFloor);
+    printRow("kestrix list --where, the same query", "ms", q.listWhere);
+    std::printf("\n| %-58s | %9s | %13s | %6s |\n", "fleet query target", "value", "limit", "");
+    std::printf("|%s|-----------|---------------|--------|\n", QByteArray(60, '-').constData());
+    printTarget("FleetQuery over every record, median", stats(q.query).median, 50, "ms");
+    printTarget("kestrix list --where, median", stats(q.listWhere).median, 100, "ms");
+    printReference("FleetQuery / reading its rows", stats(q.query).median / stats(q.floor).median, "x");
+    printReference("kestrix list --where / kestrix list", stats(q.listWhere).median / stats(q.listFloor).median, "x");
+    std::printf("\nThe query: %s (selects %d of 32767 records)\n", qPrintable(kOrQuery), q.selected);
+}
+
+int queryOnly()
+{
+    QTemporaryDir large;
+    DemoFleet::writeFile(fleetIn(large), fleetOf(32767));
+    const QueryRuns runs = queryRuns(fleetIn(large), cliPath());
+    printHeader();
+    printQuery(runs);
+    return 0;
+}
+
 int tableOnly()
 {
     QTemporaryDir large;
@@ -232,6 +310,8 @@ int main(int argc, char *argv[])
         return profileLoads(args.value(2).toInt());
     if (args.value(1) == QLatin1String("--table"))
         return tableOnly();
+    if (args.value(1) == QLatin1String("--query"))
+        return queryOnly();
 
     QTemporaryDir small, large, changed, saves, cli;
     const QByteArray fleet32767 = fleetOf(32767);
@@ -323,6 +403,8 @@ int main(int argc, char *argv[])
     printRow("kestrix set one field, --backup (7 MB copy)", "ms", set);
     const auto where = processRuns(kestrix, {"list", fleetIn(large), "--where", "german fighter max_speed>40000"}, 0);
     printTable(table, where);
+    std::fprintf(stderr, "fleet query ...\n");
+    printQuery(queryRuns(fleetIn(large), kestrix));
     if (!backupMade)
         std::printf("\nWarning: the first save left no whole planes.dat.bak; its time may not include the backup.\n");
 

@@ -32,9 +32,15 @@ const std::array<Command, 7> kCommands{{
     {"list", listFleet,
      "Usage: kestrix list FLEET [--where QUERY]\n"
      "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"
-     "  --where QUERY   only the records the query selects, as the fleet table's filter does: words name a\n"
-     "                  flag that is set (german fighter) or else a piece of the code; FIELD<VALUE, <=, >,\n"
-     "                  >=, =, != compare a field's stored value (max_speed>40000 year<1943); all must hold.\n"},
+     "  --where QUERY   only the records the query selects, as the fleet table's filter does (QUERIES in\n"
+     "                  man kestrix): a word names a flag that is set (german fighter) or else a piece of the code;\n"
+     "                  FIELD OP VALUE compares a field's stored value, OP one of < <= > >= = != (year < 1943);\n"
+     "                  a field by name or by its column label in quotes (\"Max speed\"), a value in the unit\n"
+     "                  the table shows (max_speed > 600kph, empty_weight < 3000kg, max_range >= 800km);\n"
+     "                  flags = true/false/yes/no; code = 109E, code ~ /^B/ (a regular expression; !~ does not\n"
+     "                  match; /i any case);\n"
+     "                  and, or, not (&&, ||, !) and parentheses; terms side by side must all hold.\n"
+     "                  A query that makes no sense exits 2 naming the place and the reason, printing nothing.\n"},
     {"show", showRecord,
      "Usage: kestrix show RECORD [--json]\n"
      "Every field with its value as stored and, where the window shows one, its unit text.\n"
@@ -53,7 +59,8 @@ const std::array<Command, 7> kCommands{{
      "The record as JSON on standard output: every field, and the rows no field covers under \"rows\".\n"
      "  --csv           every record of the fleet as CSV (a header of field names, then index, code and the\n"
      "                  stored values), for a spreadsheet; import --csv reads it back\n"
-     "  --where QUERY   with --csv: only the records the query selects, as in `kestrix list`\n"},
+     "  --where QUERY   with --csv: only the records the query selects, as in `kestrix list` (see\n"
+     "                  `kestrix list --help`); a query that makes no sense exits 2 and prints nothing\n"},
     {"import", importRecord,
      "Usage: kestrix import RECORD [--backup | --no-backup] [--dry-run] < FILE.json | kestrix import FLEET --csv\n"
      "       [--backup | --no-backup] [--dry-run] < FILE.csv\n"

@@ -54,7 +54,7 @@ int exportFleetCsv(const QStringList &arguments, const Options &options, Io &io)
 {
     const FleetQuery::Query query = FleetQuery::parse(options.where);
     if (!query.ok())
-        return io.fail(Usage, QStringLiteral("--where: %1.").arg(query.error));
+        return io.fail(Usage, QStringLiteral("--where: %1").arg(query.error));
     Document document;
     if (!readFleet(arguments, QStringLiteral("export"), document, io))
         return Usage;

@@ -16,7 +16,7 @@ int listFleet(const QStringList &arguments, const Options &options, Io &io)
 {
     const FleetQuery::Query query = FleetQuery::parse(options.where);
     if (!query.ok())
-        return io.fail(Usage, QStringLiteral("--where: %1.").arg(query.error));
+        return io.fail(Usage, QStringLiteral("--where: %1").arg(query.error));
     const QString path = arguments.value(0);
     if (!splitAddress(path).selector.isEmpty())
         return io.fail(Usage, QStringLiteral("list takes a whole fleet file; give \"%1\" without \":%2\".")
