@@ -57,7 +57,10 @@ std::optional<QString> valueText(const FieldTable::Field &field, const QJsonValu
             *why = QStringLiteral("%1 is not a number").arg(QString::fromUtf8(jsonText(value)));
             return std::nullopt;
         }
-        text = Number::NumberText(value.toDouble());
+        // Whole numbers (all a field stores) without the general number text's cost.
+        const double number = value.toDouble();
+        text = number == std::floor(number) && std::abs(number) < 1e15 ? QString::number(qint64(number))
+                                                                        : Number::NumberText(number);
     }
     const FieldTable::Encoded encoded = FieldTable::encodeStored(field, text, FieldTable::RowValues{});
     if (!encoded.ok()) {

@@ -12,10 +12,9 @@
 namespace Patch {
 namespace {
 
-// Whether the record's bytes hold the stored value: writing it would change nothing.
-bool holds(const FieldTable::Field &field, const QString &value, const QByteArray &bytes)
+// Whether a field's encoded value is what the record's bytes hold already.
+bool holds(const FieldTable::Encoded &encoded, const QByteArray &bytes)
 {
-    const FieldTable::Encoded encoded = FieldTable::encodeStored(field, value, FieldTable::rowValues(bytes));
     if (!encoded.ok())
         return false;
     for (const FieldTable::RowWrite &write : encoded.writes)
@@ -24,9 +23,9 @@ bool holds(const FieldTable::Field &field, const QString &value, const QByteArra
     return true;
 }
 
-void write(const FieldTable::Field &field, const QString &value, QByteArray &bytes)
+void write(const FieldTable::Encoded &encoded, QByteArray &bytes)
 {
-    for (const FieldTable::RowWrite &write : FieldTable::encodeStored(field, value, FieldTable::rowValues(bytes)).writes)
+    for (const FieldTable::RowWrite &write : encoded.writes)
         bytes[write.row - 1] = char(write.text.toInt());
 }
 
@@ -98,10 +97,15 @@ Plan plan(const Records &patch, int count, const RecordAt &current, Direction di
             const bool reverse = direction == Direction::Reverse;
             Step step{found.record, code, change.field, reverse ? change.to : change.from,
                       reverse ? change.from : change.to, FieldTable::decode(*change.field, rows), {}};
-            if (holds(*step.field, step.from, bytes) && !holds(*step.field, step.to, bytes)) {
-                write(*step.field, step.to, result);
+            const FieldTable::Encoded to = FieldTable::encodeStored(*step.field, step.to, rows);
+            const bool holdsTo = holds(to, bytes);
+            if (!holdsTo && holds(FieldTable::encodeStored(*step.field, step.from, rows), bytes)) {
+                // A flag's byte may hold an earlier flag's change of this plan already.
+                const bool sharesItsByte = step.field->kind == FieldTable::Kind::Flag;
+                write(sharesItsByte ? FieldTable::encodeStored(*step.field, step.to, FieldTable::rowValues(result)) : to,
+                      result);
                 plan.changes.append(step);
-            } else if (holds(*step.field, step.to, bytes)) {
+            } else if (holdsTo) {
                 plan.applied.append(step);
             } else {
                 plan.conflicts.append(step);
@@ -112,8 +116,9 @@ Plan plan(const Records &patch, int count, const RecordAt &current, Direction di
     }
     for (auto &[index, bytes] : changed)
         plan.records.append({index, bytes});
-    std::stable_sort(plan.changes.begin(), plan.changes.end(),
-                     [](const Step &a, const Step &b) { return a.record < b.record; });
+    const auto byRecord = [](const Step &a, const Step &b) { return a.record < b.record; };
+    if (!std::is_sorted(plan.changes.begin(), plan.changes.end(), byRecord)) // a patch of a reordered fleet
+        std::stable_sort(plan.changes.begin(), plan.changes.end(), byRecord);
     return plan;
 }
 
