@@ -127,9 +127,7 @@ QString readRecord(const QJsonObject &object, RecordPatch *record)
         record->fields.append(change);
     }
     // QJsonObject keeps its keys sorted; the fields go back into record order.
-    std::sort(record->fields.begin(), record->fields.end(), [](const FieldChange &a, const FieldChange &b) {
-        return a.field->row != b.field->row ? a.field->row < b.field->row : a.field->bit < b.field->bit;
-    });
+    std::sort(record->fields.begin(), record->fields.end(), inRecordOrder);
     for (const FieldChange &change : std::as_const(record->fields))
         if (change.field->kind == Kind::Code && change.from != record->code)
             return QStringLiteral("its code changes from %1, but it is named %2: a record is named by its code "

@@ -3,6 +3,7 @@
 #include "record/CodePage.h"
 #include "record/RecordLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -30,6 +31,11 @@ bool sameBytes(const FieldTable::Field &field, QByteArrayView a, QByteArrayView 
 
 } // namespace
 
+bool inRecordOrder(const FieldChange &a, const FieldChange &b)
+{
+    return a.field->row != b.field->row ? a.field->row < b.field->row : a.field->bit < b.field->bit;
+}
+
 bool coveredRow(int row)
 {
     return covered()[row - 1];
@@ -51,6 +57,7 @@ QList<FieldChange> fieldChanges(QByteArrayView before, QByteArrayView after)
         if (!coveredRow(row) && before[row - 1] != after[row - 1])
             changes.append({FieldTable::find(QStringLiteral("row_%1").arg(row)), QString::number(quint8(before[row - 1])),
                             QString::number(quint8(after[row - 1]))});
+    std::sort(changes.begin(), changes.end(), inRecordOrder);
     return changes;
 }
 

@@ -10,7 +10,10 @@ namespace Patch {
 // Rows that no named field covers (row_2, the spare rows of the gun groups...).
 bool coveredRow(int row);
 
-// Every field whose stored bytes differ (a flag by its own bit), then
+// Record order: by first row, the flags of one byte by their bit.
+bool inRecordOrder(const FieldChange &a, const FieldChange &b);
+
+// Every field whose stored bytes differ (a flag by its own bit), and
 // every row no field covers that differs, in record order. Equal records
 // cost one comparison.
 QList<FieldChange> fieldChanges(QByteArrayView before, QByteArrayView after);

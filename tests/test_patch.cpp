@@ -66,9 +66,11 @@ private slots:
             Fleet b = a;
             for (int edits = random.bounded(1, 12); edits > 0; --edits)
                 b[random.bounded(6)][random.bounded(Record::kKnownLength)] = char(random.bounded(256));
-            // Through the file's text, as a modder passes it on.
-            const Patch::Parsed patch = Patch::parse(Patch::toJson(Patch::make(6, at(a), at(b))));
+            // Through the file's text, as a modder passes it on; read and written again, the same text.
+            const QByteArray text = Patch::toJson(Patch::make(6, at(a), at(b)));
+            const Patch::Parsed patch = Patch::parse(text);
             QVERIFY2(patch.ok(), qPrintable(patch.error));
+            QCOMPARE(Patch::toJson(patch.records), text);
             const Patch::Plan forward = Patch::plan(patch.records, 6, at(a));
             QVERIFY(forward.ok());
             QCOMPARE(applied(a, forward), b);
