@@ -4,7 +4,9 @@
 //   kestrix_bench                the whole run (a few minutes)
 //   kestrix_bench --child ...    one fresh-process measurement (see FreshProcess.h)
 //   kestrix_bench --loads N      start-up, N record loads and group choices, for a profiler
+//   kestrix_bench --table        the fleet table's rows alone
 //   kestrix_bench --query        the fleet query rows alone
+//   kestrix_bench --patch        the patch rows alone
 #include "bench/FreshProcess.h"
 #include "bench/Measure.h"
 #include "bench/TableActions.h"
@@ -298,6 +300,80 @@ int tableOnly()
     return 0;
 }
 
+// A mod of every record of a 32767-record fleet as a patch: made, applied
+// and taken back out, each a whole kestrix run, against `kestrix diff` of
+// the same fleets (the floor: both read two fleets and compare every record).
+struct PatchTimes {
+    std::vector<double> diff, make, apply, reverse;
+};
+
+PatchTimes patchTimes()
+{
+    QTemporaryDir folder;
+    const QByteArray original = fleetOf(32767);
+    QByteArray modded = original;
+    for (int i = 0; i < 32767; ++i) {
+        const qint64 record = FleetFile::recordPosition(i);
+        modded[record + Record::performanceRow(3) - 1] = char(modded[record + Record::performanceRow(3) - 1] + 7);
+        modded[record + Record::kFlagRow1 - 1] = char(modded[record + Record::kFlagRow1 - 1] ^ 0x01);
+    }
+    const QString a = folder.filePath(QStringLiteral("a.dat")), b = folder.filePath(QStringLiteral("b.dat"));
+    const QString target = folder.filePath(QStringLiteral("planes.dat")), patch = folder.filePath(QStringLiteral("mod.json"));
+    DemoFleet::writeFile(a, original);
+    DemoFleet::writeFile(b, modded);
+    DemoFleet::writeFile(target, original);
+    const QString kestrix = cliPath();
+    PatchTimes times;
+    times.diff = processRuns(kestrix, {"diff", a, b}, 1);
+    const auto run = [&](std::vector<double> &into, const QStringList &arguments, int expectedExit, const QString &output) {
+        QProcess process;
+        if (!output.isEmpty())
+            process.setStandardOutputFile(output);
+        QElapsedTimer timer;
+        timer.start();
+        process.start(kestrix, arguments);
+        const bool finished = process.waitForFinished(60000);
+        into.push_back(msSince(timer));
+        if (!finished || process.exitCode() != expectedExit) {
+            std::fprintf(stderr, "kestrix_bench: kestrix %s ended with %d: %s\n", qPrintable(arguments.join(u' ')),
+                         process.exitCode(), process.readAllStandardError().constData());
+            std::exit(2);
+        }
+    };
+    for (int i = 0; i < kRepetitions; ++i) {
+        run(times.make, {"diff", a, b, "--patch"}, 1, patch);
+        run(times.apply, {"apply", patch, target, "--no-backup"}, 0, QString());
+        run(times.reverse, {"apply", patch, target, "--reverse", "--no-backup"}, 0, QString());
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != original)
+        std::fprintf(stderr, "kestrix_bench: apply then apply --reverse did not give the fleet back\n");
+    return times;
+}
+
+void printPatch(const PatchTimes &t)
+{
+    printSection("a patch of every record, 32767 records");
+    printRow("kestrix diff, the same two fleets (floor)", "ms", t.diff);
+    printRow("kestrix diff --patch", "ms", t.make);
+    printRow("kestrix apply", "ms", t.apply);
+    printRow("kestrix apply --reverse", "ms", t.reverse);
+    std::printf("\n| %-58s | %9s | %13s | %6s |\n", "patch target", "value", "limit", "");
+    std::printf("|%s|-----------|---------------|--------|\n", QByteArray(60, '-').constData());
+    printTarget("diff --patch, median", stats(t.make).median, 2000, "ms");
+    printTarget("apply, median", stats(t.apply).median, 2000, "ms");
+    printTarget("apply --reverse, median", stats(t.reverse).median, 2000, "ms");
+    printReference("diff --patch / diff", stats(t.make).median / stats(t.diff).median, "x");
+    printReference("apply / diff", stats(t.apply).median / stats(t.diff).median, "x");
+}
+
+int patchOnly()
+{
+    printHeader();
+    printPatch(patchTimes());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -312,6 +388,8 @@ int main(int argc, char *argv[])
         return tableOnly();
     if (args.value(1) == QLatin1String("--query"))
         return queryOnly();
+    if (args.value(1) == QLatin1String("--patch"))
+        return patchOnly();
 
     QTemporaryDir small, large, changed, saves, cli;
     const QByteArray fleet32767 = fleetOf(32767);
@@ -353,6 +431,8 @@ int main(int argc, char *argv[])
     const auto setNoBackup = processRuns(kestrix, {"set", setTarget, "max_speed=43000", "--no-backup"}, 0);
     const auto set = processRuns(kestrix, {"set", setTarget, "max_speed=43000", "--backup"}, 0);
     const auto copy = copyRuns(fleetIn(large), large.filePath(QStringLiteral("copy.dat")));
+    std::fprintf(stderr, "patches ...\n");
+    const PatchTimes patches = patchTimes();
 
     std::printf("Kestrix benchmark, offscreen, %d cores, Qt %s, %d runs a measure unless noted\n\n",
                 QThread::idealThreadCount(), qVersion(), n);
@@ -405,6 +485,7 @@ int main(int argc, char *argv[])
     printTable(table, where);
     std::fprintf(stderr, "fleet query ...\n");
     printQuery(queryRuns(fleetIn(large), kestrix));
+    printPatch(patches);
     if (!backupMade)
         std::printf("\nWarning: the first save left no whole planes.dat.bak; its time may not include the backup.\n");
 

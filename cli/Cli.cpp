@@ -28,7 +28,7 @@ const char *const kBackupOptions =
     "  --dry-run     print the changes instead of writing\n"
     "Without --backup, an existing NAME.bak is kept, so a loop of writes leaves the state from before it.\n";
 
-const std::array<Command, 7> kCommands{{
+const std::array<Command, 9> kCommands{{
     {"list", listFleet,
      "Usage: kestrix list FLEET [--where QUERY]\n"
      "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"
@@ -46,9 +46,11 @@ const std::array<Command, 7> kCommands{{
      "Every field with its value as stored and, where the window shows one, its unit text.\n"
      "  --json   one JSON object (the export format plus the unit texts under \"units\")\n"},
     {"diff", diffRecords,
-     "Usage: kestrix diff RECORD RECORD | kestrix diff FLEET FLEET\n"
+     "Usage: kestrix diff RECORD RECORD | kestrix diff FLEET FLEET [--patch]\n"
      "The fields that differ, as CODE FIELD: OLD -> NEW; fleets are matched record by record by index.\n"
-     "Exit status 0 when equal, 1 when they differ.\n"},
+     "Exit status 0 when equal, 1 when they differ.\n"
+     "  --patch   print the differences as a patch file (JSON) that `kestrix apply` applies: per record, named\n"
+     "            by its code in the first file, each changed field's stored value before and after\n"},
     {"set", setFields,
      "Usage: kestrix set RECORD FIELD=VALUE... [--backup | --no-backup] [--dry-run]\n"
      "Applies the values as typed into the window's editors, then saves the record's 168 bytes in place.\n"
@@ -76,6 +78,19 @@ const std::array<Command, 7> kCommands{{
      "SOURCE and DESTINATION are records (RECORD below). A DESTINATION that does not exist and ends in .DAT\n"
      "is created as a plane file: header 1, 0, 0, 0 and the plane number of its name PLANEnn.DAT.\n"
      "  --plane-number N   the plane number (0 to 255) of a new plane file; needed when its name has none\n"},
+    {"apply", applyPatch,
+     "Usage: kestrix apply PATCH FILE [--reverse] [--backup | --no-backup] [--dry-run]\n"
+     "Applies a patch of `kestrix diff A B --patch` to a fleet file or single-plane file. Each record is found by\n"
+     "its plane code (the index in the patch chooses among records sharing a code). A field holding the patch's\n"
+     "value before gets its value after; one holding the value after is already applied; any other value is a\n"
+     "conflict. One conflict (exit status 1) writes nothing and every conflict is listed; otherwise all changes\n"
+     "go in one write. Values are written as stored, with no cascade.\n"
+     "  --reverse   take the patch back out: the values after become the values before\n"},
+    {"textconv", textconv,
+     "Usage: kestrix textconv FILE\n"
+     "Every record's fields, one a line (CODE FIELD VALUE), then the rows no field covers (CODE row_N VALUE):\n"
+     "text for git. With `planes.dat diff=kestrix` in .gitattributes and\n"
+     "`git config diff.kestrix.textconv \"kestrix textconv\"`, git diff and git log -p show changed fields.\n"},
 }};
 
 QString toolHelp()
@@ -86,7 +101,7 @@ QString toolHelp()
     for (const Command &command : kCommands)
         text += QStringLiteral("  %1\n").arg(QString::fromLatin1(command.help).section(QLatin1Char('\n'), 0, 0).mid(7));
     text += QStringLiteral("\n%1\n`kestrix COMMAND --help` describes a command. Exit status: 0 done, 1 a value "
-                           "refused (diff: they differ), 2 a usage or file error.\n"
+                           "refused (diff: they differ; apply: a conflict), 2 a usage or file error.\n"
                            "`kestrix --fields` lists the field names of show, set and the JSON, one per line.\n")
                 .arg(QString::fromLatin1(kRecordForms));
     return text;
@@ -120,10 +135,11 @@ int run(const QStringList &arguments, Io &io)
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption json(QStringLiteral("json")), csv(QStringLiteral("csv")), dryRun(QStringLiteral("dry-run")),
-        backup(QStringLiteral("backup")), noBackup(QStringLiteral("no-backup"));
+        backup(QStringLiteral("backup")), noBackup(QStringLiteral("no-backup")), patch(QStringLiteral("patch")),
+        reverse(QStringLiteral("reverse"));
     const QCommandLineOption where(QStringLiteral("where"), QString(), QStringLiteral("QUERY"));
     const QCommandLineOption planeNumber(QStringLiteral("plane-number"), QString(), QStringLiteral("N"));
-    parser.addOptions({help, json, csv, dryRun, backup, noBackup, where, planeNumber});
+    parser.addOptions({help, json, csv, dryRun, backup, noBackup, where, planeNumber, patch, reverse});
     const QString usage = QString::fromLatin1(command->help);
     if (!parser.parse(QStringList{QStringLiteral("kestrix")} + arguments.mid(1)))
         return io.fail(Usage, parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.')) ? 1 : 0) + QStringLiteral("; see `kestrix %1 --help`.").arg(name));
@@ -136,9 +152,11 @@ int run(const QStringList &arguments, Io &io)
         return Ok;
     }
     const Options options{parser.isSet(json), parser.isSet(dryRun), parser.isSet(backup), parser.isSet(noBackup),
-                          parser.value(where), parser.value(planeNumber), parser.isSet(csv)};
+                          parser.value(where), parser.value(planeNumber), parser.isSet(csv), parser.isSet(patch),
+                          parser.isSet(reverse)};
     const bool allowed = (!options.json || name == u"show") && (!parser.isSet(where) || name == u"list" || (name == u"export" && options.csv))
                          && (!options.csv || name == u"export" || name == u"import")
+                         && (!options.patch || name == u"diff") && (!options.reverse || name == u"apply")
                          && !(options.csv && name == u"export" && (options.dryRun || options.replaceBackup || options.skipBackup))
                          && (!parser.isSet(planeNumber) || usage.contains(QLatin1String("--plane-number")))
                          && (!(options.dryRun || options.replaceBackup || options.skipBackup)

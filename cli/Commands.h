@@ -15,6 +15,8 @@ struct Options {
     QString where;       // list: the fleet query the records must pass
     QString planeNumber; // copy: the plane number of a new plane file; empty when not given
     bool csv = false;    // export, import: the whole fleet as CSV
+    bool patch = false;  // diff: the differences as a patch file
+    bool reverse = false; // apply: take the patch back out
 };
 
 int listFleet(const QStringList &arguments, const Options &options, Io &io);
@@ -26,5 +28,7 @@ int importRecord(const QStringList &arguments, const Options &options, Io &io);
 int exportFleetCsv(const QStringList &arguments, const Options &options, Io &io);
 int importFleetCsv(const QStringList &arguments, const Options &options, Io &io);
 int copyRecord(const QStringList &arguments, const Options &options, Io &io);
+int applyPatch(const QStringList &arguments, const Options &options, Io &io);
+int textconv(const QStringList &arguments, const Options &options, Io &io);
 
 } // namespace Cli

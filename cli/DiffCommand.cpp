@@ -5,6 +5,8 @@
 
 #include "files/ByteFile.h"
 #include "files/FleetFile.h"
+#include "patch/PatchJson.h"
+#include "patch/PatchMake.h"
 #include "record/CodePage.h"
 #include "record/RecordLayout.h"
 
@@ -49,13 +51,30 @@ Names whatItNames(const QString &argument)
     return {fleet, fleet && shape->promised != 1};
 }
 
-int diffFleets(const QString &left, const QString &right, Io &io)
+// The patch that turns one fleet into the other, record i into record i.
+int fleetPatch(const QString &left, const Fleet &a, const QString &right, const Fleet &b, Io &io)
+{
+    if (a.listed != b.listed)
+        return io.fail(Usage, QStringLiteral("\"%1\" lists %2 aircraft and \"%3\" %4; a patch changes fields of "
+                                             "records and cannot add or remove one.")
+                                  .arg(ByteFile::shown(left)).arg(a.listed).arg(ByteFile::shown(right)).arg(b.listed));
+    const auto recordOf = [](const Fleet &fleet) {
+        return [&fleet](int i) { return QByteArray::fromRawData(fleet.record(i), Record::kKnownLength); };
+    };
+    const Patch::Records patch = Patch::make(a.listed, recordOf(a), recordOf(b));
+    io.out += Patch::toJson(patch);
+    return patch.isEmpty() ? Ok : Refused;
+}
+
+int diffFleets(const QString &left, const QString &right, bool patch, Io &io)
 {
     QString error;
     const std::optional<Fleet> a = readFleet(left, &error);
     const std::optional<Fleet> b = a ? readFleet(right, &error) : std::nullopt;
     if (!b)
         return io.fail(Usage, error);
+    if (patch)
+        return fleetPatch(left, *a, right, *b, io);
     bool differ = false;
     for (int i = 0; i < std::max(a->listed, b->listed); ++i) {
         if (i >= a->listed || i >= b->listed) {
@@ -77,13 +96,13 @@ int diffFleets(const QString &left, const QString &right, Io &io)
 
 } // namespace
 
-int diffRecords(const QStringList &arguments, const Options &, Io &io)
+int diffRecords(const QStringList &arguments, const Options &options, Io &io)
 {
     if (arguments.size() != 2)
         return io.fail(Usage, QStringLiteral("diff takes two records or two fleet files; see `kestrix diff --help`."));
     const Names left = whatItNames(arguments[0]), right = whatItNames(arguments[1]);
     if ((left.onlyFleet || right.onlyFleet) && left.fleet && right.fleet)
-        return diffFleets(arguments[0], arguments[1], io);
+        return diffFleets(arguments[0], arguments[1], options.patch, io);
     const bool leftFleet = left.onlyFleet, rightFleet = right.onlyFleet;
     if (leftFleet != rightFleet)
         return io.fail(Usage, QStringLiteral("\"%1\" is a fleet file and \"%2\" a record; compare two fleets or "
@@ -94,6 +113,13 @@ int diffRecords(const QStringList &arguments, const Options &, Io &io)
     const std::optional<RecordRef> b = a ? resolveRecord(arguments[1], &error) : std::nullopt;
     if (!b)
         return io.fail(Usage, error);
+    if (options.patch) {
+        // The record is named by its code in the first file; its index there is the hint.
+        const int index = int((a->offset - FleetFile::kHeaderLength) / Record::kRecordLength);
+        const Patch::RecordPatch record = Patch::recordPatch(index, a->bytes, b->bytes);
+        io.out += Patch::toJson(record.fields.isEmpty() ? Patch::Records{} : Patch::Records{record});
+        return record.fields.isEmpty() ? Ok : Refused;
+    }
     const QStringList lines = differences(a->bytes, b->bytes);
     for (const QString &line : lines)
         io.print(codeOf(a->bytes.constData()) + QLatin1Char(' ') + line);
