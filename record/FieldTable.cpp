@@ -270,6 +270,11 @@ const Field &performanceBox(int box)
     return fields()[1 + 32 + 2 + box];
 }
 
+quint8 byteValue(const RowValues &rows, int row)
+{
+    return lowByte(value(rows, row));
+}
+
 double wordValue(const RowValues &rows, int lowRow)
 {
     return value(rows, lowRow + 1) * 256 + value(rows, lowRow);
