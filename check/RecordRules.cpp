@@ -174,6 +174,8 @@ QString gunField(int group, const char *part)
 void gunCount(const RowValues &rows, Problems &found)
 {
     const double count = rowValue(rows, Record::kGunGroupCountRow);
+    if (count > Record::kGunGroupCount)
+        return; // gun-groups reports it, and its fix sets the count from the groups with guns
     for (int group = 1; group <= Record::kGunGroupCount; ++group) {
         const double guns = rowValue(rows, Record::gunGroupBase(group) + Record::Gun::kNumber);
         if (group <= count && guns <= 0)

@@ -17,7 +17,7 @@ const std::array<Rule, kRuleCount> &rules()
         {Negative, "negative", Severity::Warning, "a speed, weight, fuel, range or view distance below zero"},
         {Nations, "nations", Severity::Warning, "more than one of German, British and American"},
         {GunCount, "gun-count", Severity::Warning,
-         "a gun group in use without guns, or guns in a group beyond the gun groups"},
+         "a gun group in use without guns, or guns in a group beyond the gun groups (up to 6)"},
         {ViewOrder, "view-order", Severity::Warning, "the close, medium, far and max views do not widen in turn"},
         {CrewFlag, "crew-flag", Severity::Warning, "a crew above 1 without Multi crewed, or Multi crewed with one"},
         {GunCodes, "gun-codes", Severity::Warning,

@@ -28,7 +28,7 @@ const char *const kBackupOptions =
     "  --dry-run     print the changes instead of writing\n"
     "Without --backup, an existing NAME.bak is kept, so a loop of writes leaves the state from before it.\n";
 
-const std::array<Command, 7> kCommands{{
+const std::array<Command, 8> kCommands{{
     {"list", listFleet,
      "Usage: kestrix list FLEET [--where QUERY]\n"
      "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"
@@ -69,6 +69,17 @@ const std::array<Command, 7> kCommands{{
      "SOURCE and DESTINATION are records (RECORD below). A DESTINATION that does not exist and ends in .DAT\n"
      "is created as a plane file: header 1, 0, 0, 0 and the plane number of its name PLANEnn.DAT.\n"
      "  --plane-number N   the plane number (0 to 255) of a new plane file; needed when its name has none\n"},
+    {"check", checkFile,
+     "Usage: kestrix check FILE [--where QUERY] [--json] [--rule ID]... [--ignore ID]...\n"
+     "The problems the rules below find in a fleet file or a single-plane file, one a line: index, plane code\n"
+     "(escaped as list prints it), severity, rule, field and a message saying what to do, separated by tabs;\n"
+     "index -1 is the file itself. A count follows on standard error. It reads the file and writes nothing.\n"
+     "Exit status 0 when no error is found (warnings allowed), 1 when one is, 2 a usage or file error.\n"
+     "  --where QUERY   only the records the query selects, as in `kestrix list` (codes are still compared\n"
+     "                  with the whole fleet's)\n"
+     "  --json          one JSON array of objects with the keys index, code, severity, rule, field, message\n"
+     "  --rule ID       only this rule; give it again for more\n"
+     "  --ignore ID     leave this rule out; give it again for more\n"},
 }};
 
 QString toolHelp()
@@ -116,7 +127,9 @@ int run(const QStringList &arguments, Io &io)
         backup(QStringLiteral("backup")), noBackup(QStringLiteral("no-backup"));
     const QCommandLineOption where(QStringLiteral("where"), QString(), QStringLiteral("QUERY"));
     const QCommandLineOption planeNumber(QStringLiteral("plane-number"), QString(), QStringLiteral("N"));
-    parser.addOptions({help, json, csv, dryRun, backup, noBackup, where, planeNumber});
+    const QCommandLineOption rule(QStringLiteral("rule"), QString(), QStringLiteral("ID")),
+        ignore(QStringLiteral("ignore"), QString(), QStringLiteral("ID"));
+    parser.addOptions({help, json, csv, dryRun, backup, noBackup, where, planeNumber, rule, ignore});
     const QString usage = QString::fromLatin1(command->help);
     if (!parser.parse(QStringList{QStringLiteral("kestrix")} + arguments.mid(1)))
         return io.fail(Usage, parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.')) ? 1 : 0) + QStringLiteral("; see `kestrix %1 --help`.").arg(name));
@@ -126,11 +139,16 @@ int run(const QStringList &arguments, Io &io)
             io.out += kRecordForms;
         if (usage.contains(QLatin1String("--backup")))
             io.out += kBackupOptions;
+        if (name == u"check")
+            io.out += checkRulesHelp().toUtf8();
         return Ok;
     }
-    const Options options{parser.isSet(json), parser.isSet(dryRun), parser.isSet(backup), parser.isSet(noBackup),
-                          parser.value(where), parser.value(planeNumber), parser.isSet(csv)};
-    const bool allowed = (!options.json || name == u"show") && (!parser.isSet(where) || name == u"list" || (name == u"export" && options.csv))
+    const Options options{parser.isSet(json),  parser.isSet(dryRun),      parser.isSet(backup),
+                          parser.isSet(noBackup), parser.value(where),  parser.value(planeNumber),
+                          parser.isSet(csv),   parser.values(rule),     parser.values(ignore)};
+    const bool allowed = (!options.json || name == u"show" || name == u"check")
+                         && (!parser.isSet(where) || name == u"list" || name == u"check" || (name == u"export" && options.csv))
+                         && ((options.rules.isEmpty() && options.ignored.isEmpty()) || name == u"check")
                          && (!options.csv || name == u"export" || name == u"import")
                          && !(options.csv && name == u"export" && (options.dryRun || options.replaceBackup || options.skipBackup))
                          && (!parser.isSet(planeNumber) || usage.contains(QLatin1String("--plane-number")))

@@ -15,6 +15,8 @@ struct Options {
     QString where;       // list: the fleet query the records must pass
     QString planeNumber; // copy: the plane number of a new plane file; empty when not given
     bool csv = false;    // export, import: the whole fleet as CSV
+    QStringList rules;   // check: only these rules (--rule)
+    QStringList ignored; // check: every rule but these (--ignore)
 };
 
 int listFleet(const QStringList &arguments, const Options &options, Io &io);
@@ -26,5 +28,8 @@ int importRecord(const QStringList &arguments, const Options &options, Io &io);
 int exportFleetCsv(const QStringList &arguments, const Options &options, Io &io);
 int importFleetCsv(const QStringList &arguments, const Options &options, Io &io);
 int copyRecord(const QStringList &arguments, const Options &options, Io &io);
+int checkFile(const QStringList &arguments, const Options &options, Io &io);
+// The rule table under `kestrix check --help`.
+QString checkRulesHelp();
 
 } // namespace Cli
