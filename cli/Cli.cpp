@@ -90,7 +90,7 @@ QString toolHelp()
     for (const Command &command : kCommands)
         text += QStringLiteral("  %1\n").arg(QString::fromLatin1(command.help).section(QLatin1Char('\n'), 0, 0).mid(7));
     text += QStringLiteral("\n%1\n`kestrix COMMAND --help` describes a command. Exit status: 0 done, 1 a value "
-                           "refused (diff: they differ), 2 a usage or file error.\n"
+                           "refused (diff: they differ; check: an error found), 2 a usage or file error.\n"
                            "`kestrix --fields` lists the field names of show, set and the JSON, one per line.\n")
                 .arg(QString::fromLatin1(kRecordForms));
     return text;
