@@ -14,7 +14,7 @@ FieldTable::RowValues rowsAt(QByteArrayView file, qint64 position)
     return rows;
 }
 
-void checkFleetBytes(FleetCheck &check, QByteArrayView file)
+void checkFleetBytes(FleetCheck &check, const QByteArray &file)
 {
     const int promised = file.size() >= 2 ? quint8(file[0]) + 256 * quint8(file[1]) : 0;
     const FleetFile::Shape shape = FleetFile::shape(promised, file.size());
@@ -22,7 +22,7 @@ void checkFleetBytes(FleetCheck &check, QByteArrayView file)
                 promised);
 }
 
-void checkSinglePlaneBytes(FleetCheck &check, QByteArrayView file)
+void checkSinglePlaneBytes(FleetCheck &check, const QByteArray &file)
 {
     check.reset(1, [file](int) { return rowsAt(file, SinglePlaneFile::kRecordPosition); });
 }

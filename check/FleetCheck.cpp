@@ -8,31 +8,38 @@ namespace Check {
 
 FleetCheck::FleetCheck(RuleSet rules) : m_rules(rules) {}
 
-void FleetCheck::reset(int count, const Values &values, int promised)
+void FleetCheck::reset(int count, Values values, int promised)
 {
+    m_values = std::move(values);
     m_records.assign(std::size_t(std::max(count, 0)), {});
     m_codes.clear();
     m_codes.reserve(count);
     m_promised = promised;
     m_counts[0] = m_counts[1] = 0;
     m_duplicates = 0;
-    for (int record = 0; record < count; ++record)
-        add(record, values(record));
+    for (int record = 0; record < count; ++record) {
+        m_records[record] = stateOf(m_values(record));
+        this->count(m_records[record], 1);
+        joinCode(record, m_records[record].code);
+    }
 }
 
-void FleetCheck::add(int record, const FieldTable::RowValues &rows)
+FleetCheck::RecordState FleetCheck::stateOf(const FieldTable::RowValues &rows) const
 {
-    RecordState &state = m_records[record];
+    Findings found(false); // the texts are made when asked for
+    checkRecord(rows, m_rules, found);
+    RecordState state;
     state.code = codeKey(rows);
-    state.own = checkRecord(rows, m_rules);
-    countOwn(state.own, 1);
-    joinCode(record, state.code);
+    for (const Severity severity : {Severity::Error, Severity::Warning})
+        state.counts[int(severity)] = quint16(std::min(found.count(severity), 0xFFFF));
+    state.rules = quint16(found.rulesHit());
+    return state;
 }
 
-void FleetCheck::countOwn(const QList<Problem> &own, int sign)
+void FleetCheck::count(const RecordState &state, int sign)
 {
-    for (const Problem &problem : own)
-        m_counts[int(problem.severity())] += sign;
+    m_counts[0] += sign * state.counts[0];
+    m_counts[1] += sign * state.counts[1];
 }
 
 void FleetCheck::joinCode(int record, quint32 code)
@@ -57,17 +64,16 @@ void FleetCheck::leaveCode(int record, quint32 code)
         m_codes.erase(found);
 }
 
-QList<int> FleetCheck::update(int record, const FieldTable::RowValues &rows)
+QList<int> FleetCheck::update(int record)
 {
     RecordState &state = m_records[record];
-    countOwn(state.own, -1);
-    state.own = checkRecord(rows, m_rules);
-    countOwn(state.own, 1);
-    const quint32 code = codeKey(rows);
-    if (code == state.code || !m_rules.has(RuleId::DuplicateCode)) {
-        state.code = code;
+    const RecordState fresh = stateOf(m_values(record));
+    count(state, -1);
+    count(fresh, 1);
+    const quint32 old = state.code;
+    state = fresh;
+    if (fresh.code == old || !m_rules.has(RuleId::DuplicateCode))
         return {record};
-    }
     // The records that share either code see their duplicate message change.
     QList<int> changed{record};
     const auto sharers = [&](quint32 key) {
@@ -77,26 +83,25 @@ QList<int> FleetCheck::update(int record, const FieldTable::RowValues &rows)
                 if (other != record)
                     changed.append(other);
     };
-    sharers(state.code);
-    leaveCode(record, state.code);
-    state.code = code;
-    joinCode(record, code);
-    sharers(code);
+    sharers(old);
+    leaveCode(record, old);
+    joinCode(record, fresh.code);
+    sharers(fresh.code);
     std::sort(changed.begin(), changed.end());
     return changed;
 }
 
-QList<int> FleetCheck::update(const QList<int> &records, const Values &values)
+QList<int> FleetCheck::update(const QList<int> &records)
 {
     QList<int> changed;
     for (int record : records)
-        changed += update(record, values(record));
+        changed += update(record);
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     return changed;
 }
 
-const std::vector<int> *FleetCheck::holders(int record) const
+const std::vector<int> *FleetCheck::sharing(int record) const
 {
     if (!m_rules.has(RuleId::DuplicateCode))
         return nullptr;
@@ -134,15 +139,29 @@ Problem FleetCheck::duplicate(int record, const std::vector<int> &holders) const
 QList<Problem> FleetCheck::problems(int record) const
 {
     QList<Problem> list;
-    if (const std::vector<int> *sharing = holders(record))
-        list.append(duplicate(record, *sharing));
-    list += m_records[record].own;
+    if (const std::vector<int> *holders = sharing(record))
+        list.append(duplicate(record, *holders));
+    if (m_records[record].rules)
+        list += checkRecord(m_values(record), m_rules);
     return list;
 }
 
 bool FleetCheck::hasProblems(int record) const
 {
-    return !m_records[record].own.isEmpty() || holders(record);
+    return m_records[record].rules || sharing(record);
+}
+
+int FleetCheck::count(int record, Severity severity) const
+{
+    const bool shared = severity == Severity::Error && sharing(record);
+    return m_records[record].counts[int(severity)] + (shared ? 1 : 0);
+}
+
+bool FleetCheck::hasRule(int record, RuleId rule) const
+{
+    if (rule == RuleId::DuplicateCode)
+        return sharing(record);
+    return m_records[record].rules & (1u << int(rule));
 }
 
 QList<Problem> FleetCheck::fileProblems() const
@@ -169,17 +188,19 @@ int FleetCheck::count(Severity severity) const
 {
     if (severity == Severity::Warning)
         return m_counts[int(Severity::Warning)];
-    return m_counts[int(Severity::Error)] + m_duplicates + int(fileProblems().size());
+    const bool shortFleet = m_rules.has(RuleId::ShortFleet) && m_promised > recordCount();
+    return m_counts[int(Severity::Error)] + m_duplicates + (shortFleet ? 1 : 0);
 }
 
 QList<RecordFix> FleetCheck::fixesOf(RuleId rule) const
 {
     QList<RecordFix> fixes;
     for (int record = 0; record < recordCount(); ++record) {
+        if (rule == RuleId::DuplicateCode || !hasRule(record, rule))
+            continue;
         QList<FieldEdit> edits;
-        for (const Problem &problem : m_records[record].own)
-            if (problem.rule == rule)
-                edits += problem.fix;
+        for (const Problem &problem : checkRecord(m_values(record), RuleSet::none().with(rule)))
+            edits += problem.fix;
         if (!edits.isEmpty())
             fixes.append({record, edits});
     }

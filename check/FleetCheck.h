@@ -22,18 +22,20 @@ public:
 
     explicit FleetCheck(RuleSet rules = RuleSet::all());
 
-    // Checks count records afresh; values(i) gives record i's rows (a
-    // document's working values, or the bytes of FleetFile::recordPosition(i)).
-    // promised is the header's count (short-fleet); -1 for none, as for a
-    // single-plane file or a fleet the caller holds whole.
-    void reset(int count, const Values &values, int promised = -1);
+    // Checks count records afresh; values(i) gives record i's current rows (a
+    // document's working values, or the bytes at FleetFile::recordPosition(i)).
+    // The check keeps, per record, how many problems of each severity it has
+    // and of which rules, and asks values again for the texts of a record's
+    // problems: after rows change, update() the records. promised is the
+    // header's count (short-fleet); -1 for none, as for a single-plane file.
+    void reset(int count, Values values, int promised = -1);
 
     // Re-checks one record whose rows changed. Returns the records whose
     // problems changed with it, in increasing order: the record itself and,
     // when its code changed, those that shared the old code or share the new.
-    QList<int> update(int record, const FieldTable::RowValues &rows);
-    // The same for several records (an undo step, an import); values(i) as for reset.
-    QList<int> update(const QList<int> &records, const Values &values);
+    QList<int> update(int record);
+    // The same for several records (an undo step, an import).
+    QList<int> update(const QList<int> &records);
 
     const RuleSet &rules() const { return m_rules; }
     int recordCount() const { return int(m_records.size()); }
@@ -41,6 +43,8 @@ public:
     // A record's problems, in rule order; empty when it has none.
     QList<Problem> problems(int record) const;
     bool hasProblems(int record) const;
+    int count(int record, Severity severity) const;
+    bool hasRule(int record, RuleId rule) const;
     // The file's own problems (short-fleet), reported as index -1.
     QList<Problem> fileProblems() const;
     // The records with problems, in increasing order.
@@ -55,18 +59,19 @@ public:
 private:
     struct RecordState {
         quint32 code = 0;
-        QList<Problem> own; // every rule but duplicate-code
+        quint16 counts[2] = {0, 0}; // by Severity, every rule but duplicate-code
+        quint16 rules = 0;          // the rules that found something, but duplicate-code
     };
 
-    void add(int record, const FieldTable::RowValues &rows);
-    void remove(int record);
-    void countOwn(const QList<Problem> &own, int sign);
+    RecordState stateOf(const FieldTable::RowValues &rows) const;
+    void count(const RecordState &state, int sign);
     void joinCode(int record, quint32 code);
     void leaveCode(int record, quint32 code);
-    const std::vector<int> *holders(int record) const;
+    const std::vector<int> *sharing(int record) const;
     Problem duplicate(int record, const std::vector<int> &holders) const;
 
     RuleSet m_rules;
+    Values m_values;
     std::vector<RecordState> m_records;
     QHash<quint32, std::vector<int>> m_codes; // code -> its records, in increasing order
     int m_promised = -1;

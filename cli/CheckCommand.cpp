@@ -62,12 +62,6 @@ std::optional<Form> formOf(const QString &path, const FleetFile::Shape &shape, Q
     return std::nullopt;
 }
 
-struct Found {
-    int index;
-    QString code; // as the file holds it
-    Check::Problem problem;
-};
-
 QString plural(int n, const char *one)
 {
     return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(one)).arg(n == 1 ? "" : "s");
@@ -119,12 +113,41 @@ int checkFile(const QStringList &arguments, const Options &options, Io &io)
     else
         Check::checkSinglePlaneBytes(check, *file);
 
-    QList<Found> found;
+    // Lines go out as they are made: a fleet of random bytes has a million problems.
+    int errors = 0;
+    int warnings = 0;
+    QJsonArray array;
+    constexpr int kPiece = 1 << 16;
+    QString lines; // converted a piece at a time
+    lines.reserve(kPiece + 4096);
+    const auto report = [&](int index, const QString &code, const Check::Problem &problem) {
+        (problem.severity() == Check::Severity::Error ? errors : warnings) += 1;
+        const QString severity = Check::severityName(problem.severity());
+        if (options.json) {
+            array.append(QJsonObject{{QStringLiteral("index"), index}, {QStringLiteral("code"), code},
+                                     {QStringLiteral("severity"), severity},
+                                     {QStringLiteral("rule"), Check::ruleName(problem.rule)},
+                                     {QStringLiteral("field"), problem.field},
+                                     {QStringLiteral("message"), problem.message}});
+            return;
+        }
+        for (const QString &piece : {QString::number(index), code.isEmpty() ? code : escapeCode(code), severity,
+                                     Check::ruleName(problem.rule), problem.field}) {
+            lines += piece;
+            lines += u'\t';
+        }
+        lines += problem.message;
+        lines += u'\n';
+        if (lines.size() > kPiece) {
+            io.out += lines.toUtf8();
+            lines.resize(0); // keeps its room
+        }
+    };
     for (const Check::Problem &problem : check.fileProblems())
-        found.append({-1, QString(), problem});
+        report(-1, QString(), problem);
     int selected = 0;
     for (int record = 0; record < check.recordCount(); ++record) {
-        if (!check.hasProblems(record) && query.isEmpty()) {
+        if (query.isEmpty() && !check.hasProblems(record)) {
             ++selected;
             continue;
         }
@@ -134,30 +157,9 @@ int checkFile(const QStringList &arguments, const Options &options, Io &io)
         ++selected;
         const QString code = FieldTable::codeText(rows);
         for (const Check::Problem &problem : check.problems(record))
-            found.append({record, code, problem});
+            report(record, code, problem);
     }
-
-    int errors = 0;
-    if (options.json) {
-        QJsonArray array;
-        for (const Found &each : found)
-            array.append(QJsonObject{{QStringLiteral("index"), each.index},
-                                     {QStringLiteral("code"), each.code},
-                                     {QStringLiteral("severity"), Check::severityName(each.problem.severity())},
-                                     {QStringLiteral("rule"), Check::ruleName(each.problem.rule)},
-                                     {QStringLiteral("field"), each.problem.field},
-                                     {QStringLiteral("message"), each.problem.message}});
-        io.out += QJsonDocument(array).toJson();
-    }
-    for (const Found &each : found) {
-        errors += each.problem.severity() == Check::Severity::Error;
-        if (!options.json)
-            io.out += (QString::number(each.index) + u'\t' + escapeCode(each.code) + u'\t'
-                       + Check::severityName(each.problem.severity()) + u'\t' + Check::ruleName(each.problem.rule)
-                       + u'\t' + each.problem.field + u'\t' + each.problem.message + u'\n')
-                          .toUtf8();
-    }
-    const int warnings = int(found.size()) - errors;
+    io.out += options.json ? QJsonDocument(array).toJson() : lines.toUtf8();
     io.err += QStringLiteral("%1: %2 checked, %3, %4.\n")
                   .arg(QFileInfo(path).fileName(), QStringLiteral("%1 aircraft").arg(selected), plural(errors, "error"),
                        plural(warnings, "warning"))

@@ -299,8 +299,7 @@ private slots:
             for (int i = 0; i < records.size(); ++i)
                 before.append(QVariant::fromValue(live.problems(i).size()).toString()
                               + (live.problems(i).isEmpty() ? QString() : live.problems(i).first().message));
-            const QList<int> changed = edit % 2 ? live.update(record, rows)
-                                                : live.update({record}, [&](int i) { return records[i]; });
+            const QList<int> changed = edit % 2 ? live.update(record) : live.update(QList<int>{record});
             QVERIFY(changed.contains(record));
             for (int i = 0; i < records.size(); ++i) {
                 const QString after = QVariant::fromValue(live.problems(i).size()).toString()
