@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 
+#include "check/Rules.h"
 #include "record/FieldTable.h"
 #include "Version.h"
 
@@ -91,7 +92,8 @@ QString toolHelp()
         text += QStringLiteral("  %1\n").arg(QString::fromLatin1(command.help).section(QLatin1Char('\n'), 0, 0).mid(7));
     text += QStringLiteral("\n%1\n`kestrix COMMAND --help` describes a command. Exit status: 0 done, 1 a value "
                            "refused (diff: they differ; check: an error found), 2 a usage or file error.\n"
-                           "`kestrix --fields` lists the field names of show, set and the JSON, one per line.\n")
+                           "`kestrix --fields` lists the field names of show, set and the JSON, one per line;\n"
+                           "`kestrix --rules` the rule ids of check.\n")
                 .arg(QString::fromLatin1(kRecordForms));
     return text;
 }
@@ -112,6 +114,11 @@ int run(const QStringList &arguments, Io &io)
     if (name == u"--fields") { // for scripts and the shell completion
         for (const FieldTable::Field &field : FieldTable::fields())
             io.print(field.name);
+        return Ok;
+    }
+    if (name == u"--rules") { // the ids check --rule and --ignore take
+        for (const Check::Rule &rule : Check::rules())
+            io.print(QLatin1String(rule.name));
         return Ok;
     }
     const Command *command = nullptr;

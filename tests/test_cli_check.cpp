@@ -213,6 +213,10 @@ private slots:
         refused({"list", demo, "--rule", "negative"}, "Usage: kestrix list");
         refused({"check", demo, "--dry-run"}, "Usage: kestrix check");
         QVERIFY(kestrix({"check", "--help"}).out.contains(u"  no-ammunition    warning  "));
+        QStringList ids; // what the shell completion offers after --rule
+        for (const Check::Rule &rule : Check::rules())
+            ids.append(QLatin1String(rule.name));
+        QCOMPARE(kestrix({"--rules"}).out, ids.join(u'\n') + u'\n');
         QVERIFY(kestrix({"--help"}).out.contains(u"  kestrix check FILE [--where QUERY]"));
     }
 };
