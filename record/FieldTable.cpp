@@ -150,6 +150,8 @@ double value(const RowValues &rows, int row)
 // The lowest 8 bits of a row's value rounded down.
 quint8 lowByte(double v)
 {
+    if (v >= 0 && v < 256) // a byte already, the common case: no division
+        return quint8(v);
     if (!std::isfinite(v))
         return 0;
     double rest = std::fmod(std::floor(v), 256.0);
