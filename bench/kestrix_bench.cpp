@@ -4,6 +4,8 @@
 //   kestrix_bench                the whole run (a few minutes)
 //   kestrix_bench --child ...    one fresh-process measurement (see FreshProcess.h)
 //   kestrix_bench --loads N      start-up, N record loads and group choices, for a profiler
+//   kestrix_bench --check        kestrix check and the live re-check alone
+#include "bench/CheckBench.h"
 #include "bench/FreshProcess.h"
 #include "bench/Measure.h"
 #include "bench/TableActions.h"
@@ -208,6 +210,32 @@ void printTable(const TableActions &t, const std::vector<double> &where)
                 3 * 7078076 / 1024.0, "kB");
 }
 
+// kestrix check on 32767 records, and the re-check a live panel runs per edit.
+void printCheck(const CheckTimings &t)
+{
+    printSection("check, 32767 records (one in fifty broken)");
+    printRow("kestrix check (QProcess wall time)", "ms", t.check);
+    printRow("kestrix list, same fleet (floor)", "ms", t.list);
+    printRow("whole fleet checked in process", "ms", t.fullCheck);
+    printRow("one edit re-checked", "ms", t.edit);
+    printRow("one code changed into a shared one, re-checked", "ms", t.codeEdit);
+    std::printf("\n| %-58s | %9s | %13s | %6s |\n", "check target", "value", "limit", "");
+    std::printf("|%s|-----------|---------------|--------|\n", QByteArray(60, '-').constData());
+    printTarget("kestrix check, median", stats(t.check).median, 150, "ms");
+    printReference("kestrix check / kestrix list, medians", stats(t.check).median / stats(t.list).median, "x");
+    printTarget("one edit re-checked, slowest", std::max(stats(t.edit).max, stats(t.codeEdit).max), 5, "ms");
+    printReference("problems kestrix check printed", t.problems, "lines");
+}
+
+int checkOnly()
+{
+    QTemporaryDir folder;
+    const CheckTimings timings = checkTimings(cliPath(), writeCheckFleet(folder.path()), kRepetitions);
+    printHeader();
+    printCheck(timings);
+    return 0;
+}
+
 int tableOnly()
 {
     QTemporaryDir large;
@@ -232,6 +260,8 @@ int main(int argc, char *argv[])
         return profileLoads(args.value(2).toInt());
     if (args.value(1) == QLatin1String("--table"))
         return tableOnly();
+    if (args.value(1) == QLatin1String("--check"))
+        return checkOnly();
 
     QTemporaryDir small, large, changed, saves, cli;
     const QByteArray fleet32767 = fleetOf(32767);
@@ -323,6 +353,8 @@ int main(int argc, char *argv[])
     printRow("kestrix set one field, --backup (7 MB copy)", "ms", set);
     const auto where = processRuns(kestrix, {"list", fleetIn(large), "--where", "german fighter max_speed>40000"}, 0);
     printTable(table, where);
+    QTemporaryDir checked;
+    printCheck(checkTimings(kestrix, writeCheckFleet(checked.path()), n));
     if (!backupMade)
         std::printf("\nWarning: the first save left no whole planes.dat.bak; its time may not include the backup.\n");
 
