@@ -129,8 +129,8 @@ Problem FleetCheck::duplicate(int record, const std::vector<int> &holders) const
     else
         list = named.first();
     return {RuleId::DuplicateCode, QStringLiteral("code"),
-            QStringLiteral("%1 %2 %3 the same code, and the game tells aircraft apart by their code: give each "
-                           "its own.")
+            QStringLiteral("%1 %2 %3 the same code, so the code no longer names one aircraft: give each its "
+                           "own.")
                 .arg(others > 1 ? QStringLiteral("Records") : QStringLiteral("Record"), list,
                      others > 1 ? QStringLiteral("have") : QStringLiteral("has")),
             {}};
@@ -169,8 +169,8 @@ QList<Problem> FleetCheck::fileProblems() const
     if (!m_rules.has(RuleId::ShortFleet) || m_promised <= recordCount())
         return {};
     return {{RuleId::ShortFleet, QString(),
-             QStringLiteral("The header promises %1 aircraft, but only %2 of them are in the file, and the game "
-                            "reads the others from beyond its end: restore the file from a backup.")
+             QStringLiteral("The header promises %1 aircraft, but only %2 of them are in the file, so it was cut "
+                            "short: restore it from a backup.")
                  .arg(m_promised).arg(recordCount()),
              {}}};
 }

@@ -60,7 +60,7 @@ void codeCharacters(const RowValues &rows, Findings &found)
             continue;
         found.add(RuleId::CodeCharacters, [&] {
             const QString what = c.isNull()
-                ? QStringLiteral("a NUL byte before later characters; the game ends the code there")
+                ? QStringLiteral("a NUL byte before later characters, and a text ends at a NUL, so the code reads short")
                 : QStringLiteral("the control byte %1, which shows as nothing or garbage").arg(c.unicode());
             return Problem{RuleId::CodeCharacters, QStringLiteral("code"),
                 QStringLiteral("Character %1 of the code is %2: type a code of printable characters.")
@@ -115,8 +115,8 @@ void gunGroups(const RowValues &rows, Findings &found)
     const int armed = groupsWithGuns(rows);
     found.add(RuleId::GunGroups, [&] {
         return Problem{RuleId::GunGroups, QStringLiteral("gun_group_count"),
-            QStringLiteral("Gun groups is %1, but a record holds %2 groups: the game reads the bytes after "
-                           "group %2 as more guns. Set it to %3, the groups that have guns.")
+            QStringLiteral("Gun groups is %1, but a record has room for %2: groups past the last would lie on "
+                           "MB 1-4 and the plane code. Set it to %3, the groups that have guns.")
                 .arg(number(count))
                 .arg(Record::kGunGroupCount)
                 .arg(armed),
@@ -211,8 +211,8 @@ void gunCount(const RowValues &rows, Findings &found)
         else if (group > count && guns > 0)
             found.add(RuleId::GunCount, [&] {
                 return Problem{RuleId::GunCount, gunField(group, "number"),
-                    QStringLiteral("Gun group %1 has %2 guns, but the aircraft uses only %3 gun groups, so the "
-                                   "game leaves them out: raise the gun groups to %1 or set its guns to 0.")
+                    QStringLiteral("Gun group %1 has %2 guns, but the aircraft uses only %3 gun groups, so they "
+                                   "are not in use: raise the gun groups to %1 or set its guns to 0.")
                         .arg(group)
                         .arg(number(guns), number(count)),
                     {}};
@@ -255,7 +255,7 @@ void crewFlag(const RowValues &rows, Findings &found)
         });
 }
 
-// The groups the game reads: 1 to the gun-group count, at most 6.
+// The groups in use: 1 to the gun-group count, at most 6.
 int groupsInUse(const RowValues &rows)
 {
     const double count = rowValue(rows, Record::kGunGroupCountRow);
