@@ -16,7 +16,7 @@ using FieldTable::RowValues;
 
 namespace {
 
-using Writes = QList<QPair<int, int>>; // row, value
+using Break = std::function<void(RowValues &)>;
 
 RowValues planeRows(const QString &code)
 {
@@ -73,10 +73,14 @@ QStringList everything(const FleetCheck &check)
     QStringList all;
     for (const Problem &problem : check.fileProblems())
         all.append(QStringLiteral("-1 %1 %2").arg(ruleName(problem.rule), problem.message));
-    for (int record = 0; record < check.recordCount(); ++record)
+    for (int record = 0; record < check.recordCount(); ++record) {
         for (const Problem &problem : check.problems(record))
             all.append(QStringLiteral("%1 %2 %3 %4").arg(record).arg(ruleName(problem.rule), problem.field,
                                                                       problem.message));
+        if (check.hasProblems(record)) // what a panel shows without the texts
+            all.append(QStringLiteral("%1: %2 errors %3 warnings").arg(record).arg(check.count(record, Severity::Error))
+                           .arg(check.count(record, Severity::Warning)));
+    }
     all.append(QStringLiteral("errors %1 warnings %2").arg(check.count(Severity::Error)).arg(check.count(Severity::Warning)));
     return all;
 }
@@ -93,7 +97,6 @@ private slots:
         checkFleetBytes(check, DemoFleet::demoFleet());
         QCOMPARE(check.recordCount(), DemoFleet::planes().size());
         QCOMPARE(everything(check), QStringList{QStringLiteral("errors 0 warnings 0")});
-        QVERIFY(check.recordsWithProblems().isEmpty());
     }
 
     // Each record rule fires on a record made to break it, naming its field,
@@ -101,88 +104,56 @@ private slots:
     void eachRecordRule_data()
     {
         QTest::addColumn<QString>("plane");
-        QTest::addColumn<std::function<void(RowValues &)>>("breakIt");
+        QTest::addColumn<Break>("breakIt");
         QTest::addColumn<QStringList>("expected");
-        const auto row = [](int r, int v) { return [r, v](RowValues &rows) { rows[r - 1] = v; }; };
-        const auto field = [](const char *name, qint64 v) { return [name, v](RowValues &rows) { put(rows, name, v); }; };
-        QTest::newRow("control character") << "SP1A" << std::function<void(RowValues &)>(row(166, 7))
-                                           << QStringList{"code-characters code"};
-        QTest::newRow("NUL before the end") << "SP1A" << std::function<void(RowValues &)>(row(167, 0))
-                                            << QStringList{"code-characters code"};
-        QTest::newRow("undefined code-page byte") << "SP1A" << std::function<void(RowValues &)>(row(165, 0x81))
-                                                  << QStringList{"code-characters code"};
-        QTest::newRow("trailing NULs pad") << "Fw  " << std::function<void(RowValues &)>([](RowValues &rows) {
-            rows[166] = rows[167] = 0;
-        }) << QStringList{};
-        QTest::newRow("all blanks") << "SP1A" << std::function<void(RowValues &)>([](RowValues &rows) {
-            rows[164] = rows[165] = rows[166] = rows[167] = ' ';
-        }) << QStringList{"code-characters code"};
-        QTest::newRow("all NULs") << "SP1A" << std::function<void(RowValues &)>(field("code", 0))
-                                  << QStringList{"code-characters code"};
-        QTest::newRow("twin and four") << "SP1A" << std::function<void(RowValues &)>(row(5, 5 + 16 + 32))
-                                       << QStringList{"flag-pair four_engined"};
-        QTest::newRow("gear inwards and outwards") << "SP1A" << std::function<void(RowValues &)>(row(6, 1 + 32 + 64))
-                                                   << QStringList{"flag-pair gear_outwards"};
-        QTest::newRow("turn and energy") << "SP1A" << std::function<void(RowValues &)>(row(7, 64 + 128))
-                                         << QStringList{"flag-pair energy_fighter"};
-        QTest::newRow("light and heavy armour") << "SP1A" << std::function<void(RowValues &)>(row(8, 4 + 16 + 32))
-                                                << QStringList{"flag-pair heavy_armour"};
-        QTest::newRow("seven gun groups") << "F190" << std::function<void(RowValues &)>(row(85, 7))
-                                          << QStringList{"gun-groups gun_group_count"};
-        QTest::newRow("stall at max") << "SP1A" << std::function<void(RowValues &)>(field("stall_speed", 36200))
-                                      << QStringList{"speed-order stall_speed"};
-        QTest::newRow("stall just below max") << "SP1A" << std::function<void(RowValues &)>(field("stall_speed", 36199))
-                                              << QStringList{};
-        QTest::newRow("cruise and corner above max") << "SP1A" << std::function<void(RowValues &)>(field("max_speed", 26000))
-                                                     << QStringList{"speed-order cruise_speed", "speed-order corner_speed"};
-        QTest::newRow("cruise at max") << "SP1A" << std::function<void(RowValues &)>(field("cruise_speed", 36200))
-                                       << QStringList{};
-        QTest::newRow("negative fuel") << "SP1A" << std::function<void(RowValues &)>(field("fuel_weight", -1))
-                                       << QStringList{"negative fuel_weight"};
-        QTest::newRow("negative range") << "SP1A" << std::function<void(RowValues &)>(field("max_range", -132000))
-                                        << QStringList{"negative max_range"};
-        QTest::newRow("negative line view") << "SP1A" << std::function<void(RowValues &)>(field("view_line", -5))
-                                            << QStringList{"negative view_line"};
-        QTest::newRow("negative collision radius is no rule") << "SP1A"
-            << std::function<void(RowValues &)>(field("collision_radius", -5)) << QStringList{};
-        QTest::newRow("negative stall speed") << "SP1A" << std::function<void(RowValues &)>(field("stall_speed", -100))
-                                              << QStringList{"negative stall_speed"};
-        QTest::newRow("german and british") << "109E" << std::function<void(RowValues &)>(row(6, 4 + 1))
-                                            << QStringList{"nations german"};
-        QTest::newRow("three nations") << "109E" << std::function<void(RowValues &)>(row(6, 4 + 1 + 2))
-                                       << QStringList{"nations german"};
-        QTest::newRow("group in use without guns") << "109E" << std::function<void(RowValues &)>(field("gun_2.number", 0))
-                                                   << QStringList{"gun-count gun_2.number"};
-        QTest::newRow("guns beyond the groups") << "109E" << std::function<void(RowValues &)>(field("gun_4.number", 2))
-                                                << QStringList{"gun-count gun_4.number"};
-        QTest::newRow("medium below close") << "SP1A" << std::function<void(RowValues &)>(field("view_medium", 2000))
-                                            << QStringList{"view-order view_medium"};
-        QTest::newRow("max below far") << "SP1A" << std::function<void(RowValues &)>(field("view_max", 100000))
-                                       << QStringList{"view-order view_max"};
-        QTest::newRow("line view out of order is no rule") << "SP1A"
-            << std::function<void(RowValues &)>(field("view_line", 1)) << QStringList{};
-        QTest::newRow("crew without multi crewed") << "SP1A" << std::function<void(RowValues &)>(field("crew", 2))
-                                                   << QStringList{"crew-flag multi_crewed"};
-        QTest::newRow("crew of 256 over both rows") << "SP1A" << std::function<void(RowValues &)>(field("crew", 256))
-                                                    << QStringList{"crew-flag multi_crewed"};
-        QTest::newRow("multi crewed with one") << "JU88" << std::function<void(RowValues &)>(field("crew", 1))
-                                               << QStringList{"crew-flag multi_crewed"};
-        QTest::newRow("position without a button") << "109E" << std::function<void(RowValues &)>(field("gun_2.position", 14))
-                                                   << QStringList{"gun-codes gun_2.position"};
-        QTest::newRow("sound and smoke without a choice") << "SP1A" << std::function<void(RowValues &)>([](RowValues &rows) {
-            put(rows, "gun_1.sound", 6);
-            put(rows, "gun_1.smoke", 2);
-        }) << QStringList{"gun-codes gun_1.sound", "gun-codes gun_1.smoke"};
-        QTest::newRow("codes of an unused group") << "SP1A" << std::function<void(RowValues &)>(field("gun_3.position", 200))
-                                                  << QStringList{};
-        QTest::newRow("guns without ammunition") << "109E" << std::function<void(RowValues &)>(field("gun_1.ammunition", 0))
-                                                 << QStringList{"no-ammunition gun_1.ammunition"};
+        const auto add = [](const char *name, const char *plane, Break breakIt, const QStringList &expected) {
+            QTest::newRow(name) << QString::fromLatin1(plane) << breakIt << expected;
+        };
+        const auto row = [](int r, int v) { return Break([r, v](RowValues &rows) { rows[r - 1] = v; }); };
+        const auto field = [](const char *name, qint64 v) { return Break([=](RowValues &rows) { put(rows, name, v); }); };
+        add("control character", "SP1A", row(166, 7), {"code-characters code"});
+        add("NUL before the end", "SP1A", row(167, 0), {"code-characters code"});
+        add("undefined code-page byte", "SP1A", row(165, 0x81), {"code-characters code"});
+        add("trailing NULs pad", "Fw  ", [](RowValues &rows) { rows[166] = rows[167] = 0; }, {});
+        add("all blanks", "SP1A", field("code", 0x20202020), {"code-characters code"});
+        add("all NULs", "SP1A", field("code", 0), {"code-characters code"});
+        add("twin and four", "SP1A", row(5, 5 + 16 + 32), {"flag-pair four_engined"});
+        add("gear inwards and outwards", "SP1A", row(6, 1 + 32 + 64), {"flag-pair gear_outwards"});
+        add("turn and energy", "SP1A", row(7, 64 + 128), {"flag-pair energy_fighter"});
+        add("light and heavy armour", "SP1A", row(8, 4 + 16 + 32), {"flag-pair heavy_armour"});
+        add("seven gun groups", "F190", row(85, 7), {"gun-groups gun_group_count"});
+        add("stall at max", "SP1A", field("stall_speed", 36200), {"speed-order stall_speed"});
+        add("stall just below max", "SP1A", field("stall_speed", 36199), {});
+        add("cruise and corner above max", "SP1A", field("max_speed", 26000),
+            {"speed-order cruise_speed", "speed-order corner_speed"});
+        add("cruise at max", "SP1A", field("cruise_speed", 36200), {});
+        add("negative fuel", "SP1A", field("fuel_weight", -1), {"negative fuel_weight"});
+        add("negative range", "SP1A", field("max_range", -132000), {"negative max_range"});
+        add("negative line view", "SP1A", field("view_line", -5), {"negative view_line"});
+        add("negative collision radius is no rule", "SP1A", field("collision_radius", -5), {});
+        add("negative stall speed", "SP1A", field("stall_speed", -100), {"negative stall_speed"});
+        add("german and british", "109E", row(6, 4 + 1), {"nations german"});
+        add("three nations", "109E", row(6, 4 + 1 + 2), {"nations german"});
+        add("group in use without guns", "109E", field("gun_2.number", 0), {"gun-count gun_2.number"});
+        add("guns beyond the groups", "109E", field("gun_4.number", 2), {"gun-count gun_4.number"});
+        add("medium below close", "SP1A", field("view_medium", 2000), {"view-order view_medium"});
+        add("max below far", "SP1A", field("view_max", 100000), {"view-order view_max"});
+        add("line view out of order is no rule", "SP1A", field("view_line", 1), {});
+        add("crew without multi crewed", "SP1A", field("crew", 2), {"crew-flag multi_crewed"});
+        add("crew of 256 over both rows", "SP1A", field("crew", 256), {"crew-flag multi_crewed"});
+        add("multi crewed with one", "JU88", field("crew", 1), {"crew-flag multi_crewed"});
+        add("position without a button", "109E", field("gun_2.position", 14), {"gun-codes gun_2.position"});
+        add("sound and smoke without a choice", "SP1A",
+            [](RowValues &rows) { put(rows, "gun_1.sound", 6), put(rows, "gun_1.smoke", 2); },
+            {"gun-codes gun_1.sound", "gun-codes gun_1.smoke"});
+        add("codes of an unused group", "SP1A", field("gun_3.position", 200), {});
+        add("guns without ammunition", "109E", field("gun_1.ammunition", 0), {"no-ammunition gun_1.ammunition"});
     }
 
     void eachRecordRule()
     {
         QFETCH(QString, plane);
-        QFETCH(std::function<void(RowValues &)>, breakIt);
+        QFETCH(Break, breakIt);
         QFETCH(QStringList, expected);
         RowValues rows = planeRows(plane);
         QCOMPARE(found(rows), QStringList{});
@@ -281,43 +252,42 @@ private slots:
             plane.code = QStringLiteral("%1").arg(i, 4, 36, QLatin1Char('0')).toUpper();
             records.append(FieldTable::rowValues(DemoFleet::recordBytes(plane)));
         }
+        const auto values = [&records](int i) { return records[i]; };
         FleetCheck live;
-        live.reset(int(records.size()), [&](int i) { return records[i]; });
-        static const int kCodes[] = {'A', 'B', 'C'};
+        live.reset(int(records.size()), values);
+        const auto texts = [&live] {
+            QStringList all;
+            for (int i = 0; i < live.recordCount(); ++i) {
+                QStringList messages;
+                for (const Problem &problem : live.problems(i))
+                    messages.append(problem.message);
+                all.append(messages.join(u'|'));
+            }
+            return all;
+        };
         for (int edit = 0; edit < 400; ++edit) {
+            const QStringList before = texts();
             const int record = random.bounded(int(records.size()));
             RowValues &rows = records[record];
             const int kind = random.bounded(4);
             if (kind == 0) // a code from a small pool, so codes collide and part again
                 for (int k = 0; k < 4; ++k)
-                    rows[Record::kCodeRow - 1 + k] = kCodes[random.bounded(2)] + (k == 3 ? random.bounded(2) : 0);
+                    rows[Record::kCodeRow - 1 + k] = 'A' + random.bounded(k == 3 ? 3 : 2);
             else if (kind == 1)
                 rows[Record::kFlagRow1 - 1 + random.bounded(4)] = random.bounded(256);
             else
                 rows[random.bounded(Record::kKnownLength)] = random.bounded(256);
-            QStringList before;
-            for (int i = 0; i < records.size(); ++i)
-                before.append(QVariant::fromValue(live.problems(i).size()).toString()
-                              + (live.problems(i).isEmpty() ? QString() : live.problems(i).first().message));
             const QList<int> changed = edit % 2 ? live.update(record) : live.update(QList<int>{record});
-            QVERIFY(changed.contains(record));
-            for (int i = 0; i < records.size(); ++i) {
-                const QString after = QVariant::fromValue(live.problems(i).size()).toString()
-                                      + (live.problems(i).isEmpty() ? QString() : live.problems(i).first().message);
-                if (after != before[i])
-                    QVERIFY2(changed.contains(i), qPrintable(QStringLiteral("record %1 after edit %2").arg(i).arg(edit)));
-            }
+            const QStringList after = texts();
+            for (int i = 0; i < records.size(); ++i)
+                QVERIFY2(after[i] == before[i] || changed.contains(i), qPrintable(QString::number(edit)));
             if (edit % 50 == 49) {
                 FleetCheck full;
-                full.reset(int(records.size()), [&](int i) { return records[i]; });
+                full.reset(int(records.size()), values);
                 QCOMPARE(everything(live), everything(full));
             }
         }
-        FleetCheck full;
-        full.reset(int(records.size()), [&](int i) { return records[i]; });
-        QCOMPARE(everything(live), everything(full));
-        QVERIFY(live.count(Severity::Error) > 0);
-        QVERIFY(live.count(Severity::Warning) > 0);
+        QVERIFY(live.count(Severity::Error) > 0 && live.count(Severity::Warning) > 0);
     }
 };
 

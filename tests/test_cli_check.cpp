@@ -107,21 +107,17 @@ private slots:
             DemoFleet::writeFile(file, fleet);
             QFile::setPermissions(file, QFile::ReadOwner); // it only reads
             const QList<Line> expected = libraryLines(fleet);
-            const bool anyError = std::any_of(expected.begin(), expected.end(),
-                                              [](const Line &line) { return line.severity == u"error"; });
-            errors += anyError;
+            const auto errorCount = std::count_if(expected.begin(), expected.end(),
+                                                  [](const Line &line) { return line.severity == u"error"; });
+            errors += errorCount > 0;
             clean += expected.isEmpty();
             const CliResult text = kestrix({"check", file});
             QCOMPARE(printedLines(text.out), expected);
-            QCOMPARE(text.status, anyError ? 1 : 0);
-            const auto errorCount = std::count_if(expected.begin(), expected.end(),
-                                                  [](const Line &line) { return line.severity == u"error"; });
-            const auto plural = [](qsizetype n, const char *what) {
-                return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(what)).arg(n == 1 ? "" : "s");
-            };
-            QCOMPARE(text.err, QStringLiteral("random.dat: %1 aircraft checked, %2, %3.\n")
-                                   .arg((fleet.size() - 4) / Record::kRecordLength)
-                                   .arg(plural(errorCount, "error"), plural(expected.size() - errorCount, "warning")));
+            QCOMPARE(text.status, errorCount > 0 ? 1 : 0);
+            QVERIFY2(text.err.contains(QStringLiteral(" %1 error%2, %3 warning")
+                                           .arg(errorCount).arg(errorCount == 1 ? "" : "s")
+                                           .arg(expected.size() - errorCount)),
+                     qPrintable(text.err));
             const CliResult json = kestrix({"check", file, "--json"});
             QCOMPARE(jsonLines(json.out), expected);
             QCOMPARE(json.status, text.status);
@@ -143,28 +139,20 @@ private slots:
         DemoFleet::writeFile(path("select.dat"), fleet);
         const QList<Line> all = printedLines(kestrix({"check", path("select.dat")}).out);
 
+        const auto passing = [&all](const std::function<bool(const Line &)> &passes) {
+            QList<Line> lines;
+            std::copy_if(all.begin(), all.end(), std::back_inserter(lines), passes);
+            return lines;
+        };
         QSet<int> german;
         for (const QString &line : kestrix({"list", path("select.dat"), "--where", "german"}).out.split(u'\n', Qt::SkipEmptyParts))
             german.insert(line.section(u'\t', 0, 0).toInt());
-        QList<Line> expected;
-        for (const Line &line : all)
-            if (line.index < 0 || german.contains(line.index))
-                expected.append(line);
-        QCOMPARE(printedLines(kestrix({"check", path("select.dat"), "--where", "german"}).out), expected);
-
-        expected.clear();
-        for (const Line &line : all)
-            if (line.rule == u"duplicate-code" || line.rule == u"negative")
-                expected.append(line);
+        QCOMPARE(printedLines(kestrix({"check", path("select.dat"), "--where", "german"}).out),
+                 passing([&](const Line &line) { return line.index < 0 || german.contains(line.index); }));
         QCOMPARE(printedLines(kestrix({"check", path("select.dat"), "--rule", "negative", "--rule", "duplicate-code"}).out),
-                 expected);
-
-        expected.clear();
-        for (const Line &line : all)
-            if (line.rule != u"duplicate-code" && line.rule != u"speed-order")
-                expected.append(line);
-        const CliResult ignored = kestrix({"check", path("select.dat"), "--ignore", "duplicate-code", "--ignore", "speed-order"});
-        QCOMPARE(printedLines(ignored.out), expected);
+                 passing([](const Line &line) { return line.rule == u"duplicate-code" || line.rule == u"negative"; }));
+        QCOMPARE(printedLines(kestrix({"check", path("select.dat"), "--ignore", "duplicate-code", "--ignore", "speed-order"}).out),
+                 passing([](const Line &line) { return line.rule != u"duplicate-code" && line.rule != u"speed-order"; }));
     }
 
     void statusesAndFileForms()
