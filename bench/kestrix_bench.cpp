@@ -7,6 +7,8 @@
 //   kestrix_bench --table        the fleet table's rows alone
 //   kestrix_bench --query        the fleet query rows alone
 //   kestrix_bench --patch        the patch rows alone
+//   kestrix_bench --check        kestrix check and the live re-check alone
+#include "bench/CheckBench.h"
 #include "bench/FreshProcess.h"
 #include "bench/Measure.h"
 #include "bench/TableActions.h"
@@ -288,6 +290,32 @@ int queryOnly()
     return 0;
 }
 
+// kestrix check on 32767 records, and the re-check a live panel runs per edit.
+void printCheck(const CheckTimings &t)
+{
+    printSection("check, 32767 records (one in fifty broken)");
+    printRow("kestrix check (QProcess wall time)", "ms", t.check);
+    printRow("kestrix list, same fleet (floor)", "ms", t.list);
+    printRow("whole fleet checked in process", "ms", t.fullCheck);
+    printRow("one edit re-checked", "ms", t.edit);
+    printRow("one code changed into a shared one, re-checked", "ms", t.codeEdit);
+    std::printf("\n| %-58s | %9s | %13s | %6s |\n", "check target", "value", "limit", "");
+    std::printf("|%s|-----------|---------------|--------|\n", QByteArray(60, '-').constData());
+    printTarget("kestrix check, median", stats(t.check).median, 150, "ms");
+    printReference("kestrix check / kestrix list, medians", stats(t.check).median / stats(t.list).median, "x");
+    printTarget("one edit re-checked, slowest", std::max(stats(t.edit).max, stats(t.codeEdit).max), 5, "ms");
+    printReference("problems kestrix check printed", t.problems, "lines");
+}
+
+int checkOnly()
+{
+    QTemporaryDir folder;
+    const CheckTimings timings = checkTimings(cliPath(), writeCheckFleet(folder.path()), kRepetitions);
+    printHeader();
+    printCheck(timings);
+    return 0;
+}
+
 int tableOnly()
 {
     QTemporaryDir large;
@@ -390,6 +418,8 @@ int main(int argc, char *argv[])
         return queryOnly();
     if (args.value(1) == QLatin1String("--patch"))
         return patchOnly();
+    if (args.value(1) == QLatin1String("--check"))
+        return checkOnly();
 
     QTemporaryDir small, large, changed, saves, cli;
     const QByteArray fleet32767 = fleetOf(32767);
@@ -486,6 +516,8 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "fleet query ...\n");
     printQuery(queryRuns(fleetIn(large), kestrix));
     printPatch(patches);
+    QTemporaryDir checked;
+    printCheck(checkTimings(kestrix, writeCheckFleet(checked.path()), n));
     if (!backupMade)
         std::printf("\nWarning: the first save left no whole planes.dat.bak; its time may not include the backup.\n");
 

@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 
+#include "check/Rules.h"
 #include "record/FieldTable.h"
 #include "Version.h"
 
@@ -28,7 +29,7 @@ const char *const kBackupOptions =
     "  --dry-run     print the changes instead of writing\n"
     "Without --backup, an existing NAME.bak is kept, so a loop of writes leaves the state from before it.\n";
 
-const std::array<Command, 9> kCommands{{
+const std::array<Command, 10> kCommands{{
     {"list", listFleet,
      "Usage: kestrix list FLEET [--where QUERY]\n"
      "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"
@@ -91,6 +92,17 @@ const std::array<Command, 9> kCommands{{
      "Every record's fields, one a line (CODE FIELD VALUE), then the rows no field covers (CODE row_N VALUE):\n"
      "text for git. With `planes.dat diff=kestrix` in .gitattributes and\n"
      "`git config diff.kestrix.textconv \"kestrix textconv\"`, git diff and git log -p show changed fields.\n"},
+    {"check", checkFile,
+     "Usage: kestrix check FILE [--where QUERY] [--json] [--rule ID]... [--ignore ID]...\n"
+     "The problems the rules below find in a fleet file or a single-plane file, one a line: index, plane code\n"
+     "(escaped as list prints it), severity, rule, field and a message saying what to do, separated by tabs;\n"
+     "index -1 is the file itself. A count follows on standard error. It reads the file and writes nothing.\n"
+     "Exit status 0 when no error is found (warnings allowed), 1 when one is, 2 a usage or file error.\n"
+     "  --where QUERY   only the records the query selects, as in `kestrix list` (codes are still compared\n"
+     "                  with the whole fleet's)\n"
+     "  --json          one JSON array of objects with the keys index, code, severity, rule, field, message\n"
+     "  --rule ID       only this rule; give it again for more\n"
+     "  --ignore ID     leave this rule out; give it again for more\n"},
 }};
 
 QString toolHelp()
@@ -101,8 +113,9 @@ QString toolHelp()
     for (const Command &command : kCommands)
         text += QStringLiteral("  %1\n").arg(QString::fromLatin1(command.help).section(QLatin1Char('\n'), 0, 0).mid(7));
     text += QStringLiteral("\n%1\n`kestrix COMMAND --help` describes a command. Exit status: 0 done, 1 a value "
-                           "refused (diff: they differ; apply: a conflict), 2 a usage or file error.\n"
-                           "`kestrix --fields` lists the field names of show, set and the JSON, one per line.\n")
+                           "refused (diff: they differ; apply: a conflict; check: an error found), 2 a usage or file error.\n"
+                           "`kestrix --fields` lists the field names of show, set and the JSON, one per line;\n"
+                           "`kestrix --rules` the rule ids of check.\n")
                 .arg(QString::fromLatin1(kRecordForms));
     return text;
 }
@@ -125,6 +138,11 @@ int run(const QStringList &arguments, Io &io)
             io.print(field.name);
         return Ok;
     }
+    if (name == u"--rules") { // the ids check --rule and --ignore take
+        for (const Check::Rule &rule : Check::rules())
+            io.print(QLatin1String(rule.name));
+        return Ok;
+    }
     const Command *command = nullptr;
     for (const Command &candidate : kCommands)
         if (name == QLatin1String(candidate.name))
@@ -139,7 +157,9 @@ int run(const QStringList &arguments, Io &io)
         reverse(QStringLiteral("reverse"));
     const QCommandLineOption where(QStringLiteral("where"), QString(), QStringLiteral("QUERY"));
     const QCommandLineOption planeNumber(QStringLiteral("plane-number"), QString(), QStringLiteral("N"));
-    parser.addOptions({help, json, csv, dryRun, backup, noBackup, where, planeNumber, patch, reverse});
+    const QCommandLineOption rule(QStringLiteral("rule"), QString(), QStringLiteral("ID")),
+        ignore(QStringLiteral("ignore"), QString(), QStringLiteral("ID"));
+    parser.addOptions({help, json, csv, dryRun, backup, noBackup, where, planeNumber, patch, reverse, rule, ignore});
     const QString usage = QString::fromLatin1(command->help);
     if (!parser.parse(QStringList{QStringLiteral("kestrix")} + arguments.mid(1)))
         return io.fail(Usage, parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.')) ? 1 : 0) + QStringLiteral("; see `kestrix %1 --help`.").arg(name));
@@ -149,12 +169,17 @@ int run(const QStringList &arguments, Io &io)
             io.out += kRecordForms;
         if (usage.contains(QLatin1String("--backup")))
             io.out += kBackupOptions;
+        if (name == u"check")
+            io.out += checkRulesHelp().toUtf8();
         return Ok;
     }
-    const Options options{parser.isSet(json), parser.isSet(dryRun), parser.isSet(backup), parser.isSet(noBackup),
-                          parser.value(where), parser.value(planeNumber), parser.isSet(csv), parser.isSet(patch),
-                          parser.isSet(reverse)};
-    const bool allowed = (!options.json || name == u"show") && (!parser.isSet(where) || name == u"list" || (name == u"export" && options.csv))
+    const Options options{parser.isSet(json),    parser.isSet(dryRun),   parser.isSet(backup),
+                          parser.isSet(noBackup), parser.value(where),   parser.value(planeNumber),
+                          parser.isSet(csv),      parser.isSet(patch),   parser.isSet(reverse),
+                          parser.values(rule),    parser.values(ignore)};
+    const bool allowed = (!options.json || name == u"show" || name == u"check")
+                         && (!parser.isSet(where) || name == u"list" || name == u"check" || (name == u"export" && options.csv))
+                         && ((options.rules.isEmpty() && options.ignored.isEmpty()) || name == u"check")
                          && (!options.csv || name == u"export" || name == u"import")
                          && (!options.patch || name == u"diff") && (!options.reverse || name == u"apply")
                          && !(options.csv && name == u"export" && (options.dryRun || options.replaceBackup || options.skipBackup))

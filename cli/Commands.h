@@ -17,6 +17,8 @@ struct Options {
     bool csv = false;    // export, import: the whole fleet as CSV
     bool patch = false;  // diff: the differences as a patch file
     bool reverse = false; // apply: take the patch back out
+    QStringList rules;   // check: only these rules (--rule)
+    QStringList ignored; // check: every rule but these (--ignore)
 };
 
 int listFleet(const QStringList &arguments, const Options &options, Io &io);
@@ -30,5 +32,8 @@ int importFleetCsv(const QStringList &arguments, const Options &options, Io &io)
 int copyRecord(const QStringList &arguments, const Options &options, Io &io);
 int applyPatch(const QStringList &arguments, const Options &options, Io &io);
 int textconv(const QStringList &arguments, const Options &options, Io &io);
+int checkFile(const QStringList &arguments, const Options &options, Io &io);
+// The rule table under `kestrix check --help`.
+QString checkRulesHelp();
 
 } // namespace Cli

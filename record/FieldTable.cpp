@@ -150,6 +150,8 @@ double value(const RowValues &rows, int row)
 // The lowest 8 bits of a row's value rounded down.
 quint8 lowByte(double v)
 {
+    if (v >= 0 && v < 256) // a byte already, the common case: no division
+        return quint8(v);
     if (!std::isfinite(v))
         return 0;
     double rest = std::fmod(std::floor(v), 256.0);
@@ -302,6 +304,11 @@ const Field &flag(int array, int bit)
 const Field &performanceBox(int box)
 {
     return fields()[1 + 32 + 2 + box];
+}
+
+quint8 byteValue(const RowValues &rows, int row)
+{
+    return lowByte(value(rows, row));
 }
 
 double wordValue(const RowValues &rows, int lowRow)

@@ -99,6 +99,7 @@ QString valueRefusal(const Field &field, const QString &text);
 Encoded encodeStored(const Field &field, const QString &value, const RowValues &rows);
 
 // Pieces of the conversions the editors use one at a time.
+quint8 byteValue(const RowValues &rows, int row);             // a row's lowest 8 bits, as a flag byte reads it
 double wordValue(const RowValues &rows, int lowRow);          // high * 256 + low
 qint32 int32Value(const RowValues &rows, int firstRow);       // lowest 8 bits of each row
 QString codeText(const RowValues &rows);                      // rows 165..168 as characters

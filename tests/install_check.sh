@@ -94,11 +94,15 @@ if have /usr/share/bash-completion/bash_completion bash-completion "bash complet
         offer kestrix se
         offer kestrix set planes.dat : 0 max_
         offer kestrix show planes.dat : SP
-        offer kestrix import planes.dat : 0 --d' _ "$prefix")"
+        offer kestrix import planes.dat : 0 --d
+        offer kestrix check planes.dat --rule gun-
+        offer kestrix check planes.dat --j' _ "$prefix")"
     expected="kestrix se -> set 
 kestrix set planes.dat : 0 max_ -> max_range= max_speed= 
 kestrix show planes.dat : SP -> SP1A 
-kestrix import planes.dat : 0 --d -> --dry-run "
+kestrix import planes.dat : 0 --d -> --dry-run 
+kestrix check planes.dat --rule gun- -> gun-codes gun-count gun-groups 
+kestrix check planes.dat --j -> --json "
     if [ "$offered" != "$expected" ]; then
         echo "FAIL: the completion offers" >&2
         echo "$offered" >&2
