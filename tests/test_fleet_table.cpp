@@ -1,5 +1,6 @@
 // The fleet table, driven through the real windows: every aircraft as a row,
 // sorted, filtered and edited in place over the record window's document.
+#include "CliRun.h"
 #include "WindowHarness.h"
 
 #include "apps/fleet-table/FleetTableView.h"
@@ -10,6 +11,8 @@
 #include "record/NumberText.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -325,6 +328,63 @@ private slots:
         table->findChild<QAction *>(QStringLiteral("actionTableSave"))->trigger();
         QCOMPARE(inTable.fileBytes(), typedBytes);
         QVERIFY(inTable.dialogs.unexpected.isEmpty());
+    }
+
+    // The table shows the file as it is now: another program's change to a
+    // record without edits shows at once; one under an edit is noticed, and
+    // Reload reads the file again, so a later save keeps the other program's value.
+    void anotherProgramsChangeReachesTheTable()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        QVERIFY(typeIntoCell(table, 3, "year", "1947"));
+        QCOMPARE(kestrix({"set", h.fleetPath() + ":#8", "max_speed=12345", "--no-backup"}).status, 0);
+        QTRY_COMPARE(stored(table, 8, "max_speed"), QStringLiteral("12345"));
+        QCOMPARE(kestrix({"set", h.fleetPath() + ":#3", "year=1950", "--no-backup"}).status, 0);
+        QLabel *notice = table->findChild<QLabel *>(QStringLiteral("statusFileChanged"));
+        QTRY_VERIFY(notice && notice->isVisible());
+        QCOMPARE(stored(table, 3, "year"), QStringLiteral("1947")); // the edit is not dropped unasked
+        h.dialogs.answer(QMessageBox::Ok); // "Reload … Your edits are dropped."
+        QTest::mouseClick(table->findChild<QPushButton *>(QStringLiteral("reloadFromDisk")), Qt::LeftButton);
+        QCOMPARE(stored(table, 3, "year"), QStringLiteral("1950"));
+        QVERIFY(!h.dirty());
+        QVERIFY(typeIntoCell(table, 5, "year", "1944"));
+        table->findChild<QAction *>(QStringLiteral("actionTableSave"))->trigger();
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+        const QString fleet = h.fleetPath();
+        QCOMPARE(kestrix({"show", fleet + ":#3"}).out.contains("\nyear 1950\n"), true);
+        QCOMPARE(kestrix({"show", fleet + ":#5"}).out.contains("\nyear 1944\n"), true);
+        QCOMPARE(kestrix({"show", fleet + ":#8"}).out.contains("\nmax_speed 12345 "), true);
+    }
+
+    // Choosing another aircraft asks about the shown record's edits only;
+    // edits made in the table to other records stay, with their undo steps.
+    void recordWindowAsksAboutItsOwnRecord()
+    {
+        WindowHarness h;
+        h.chooseRecord(1);
+        FleetTableWindow *table = openTable(h);
+        QVERIFY(typeIntoCell(table, 4, "year", "1944"));
+        QVERIFY(typeIntoCell(table, 6, "crew", "3"));
+        h.window->activateWindow();
+        h.chooseRecord(7); // the shown record has no edit: nothing is asked
+        QVERIFY(h.dialogs.seen.isEmpty());
+        QCOMPARE(stored(table, 4, "year"), QStringLiteral("1944"));
+        h.typeInto("Text8", "1939");
+        h.dialogs.answer(QMessageBox::Cancel);
+        h.chooseRecord(2); // asked about record 7; Cancel drops its edit alone
+        QCOMPARE(h.dialogs.seen.size(), 1);
+        QCOMPARE(h.dialogs.seen.first().text, QStringLiteral("Save the changes before closing ?"));
+        QVERIFY(stored(table, 7, "year") != QStringLiteral("1939"));
+        QCOMPARE(stored(table, 4, "year"), QStringLiteral("1944"));
+        QCOMPARE(stored(table, 6, "crew"), QStringLiteral("3"));
+        QVERIFY(h.dirty());
+        h.window->findChild<QAction *>(QStringLiteral("actionUndo"))->trigger();
+        QVERIFY(stored(table, 6, "crew") != QStringLiteral("3"));
+        // Shown in the record window, a record edited in the table keeps its edit.
+        h.chooseRecord(4);
+        QCOMPARE(h.box("Text8")->text().trimmed(), QStringLiteral("1944"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
 private:
