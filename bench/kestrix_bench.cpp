@@ -5,12 +5,14 @@
 //   kestrix_bench --child ...    one fresh-process measurement (see FreshProcess.h)
 //   kestrix_bench --loads N      start-up, N record loads and group choices, for a profiler
 //   kestrix_bench --table        the fleet table's rows alone
+//   kestrix_bench --many         every record changed at once: import, undo, redo, save
 //   kestrix_bench --query        the fleet query rows alone
 //   kestrix_bench --patch        the patch rows alone
 //   kestrix_bench --check        kestrix check and the live re-check alone
 #include "bench/CheckBench.h"
 #include "bench/FreshProcess.h"
 #include "bench/Measure.h"
+#include "bench/ManyRecords.h"
 #include "bench/TableActions.h"
 #include "bench/WindowDriver.h"
 #include "demo/DemoFleet.h"
@@ -316,6 +318,33 @@ int checkOnly()
     return 0;
 }
 
+void printMany(const ManyRecords &m)
+{
+    printSection(QStringLiteral("every record changed, KestrixFPD, %1 records").arg(m.records).toUtf8().constData());
+    printRow("a whole column imported (plan and apply)", "ms", m.import);
+    printRow("its undo", "ms", m.undo);
+    printRow("its redo", "ms", m.redo);
+    printRow("File > Save of every record (fleet table)", "ms", m.save);
+    printRow("the whole file written and synced (floor)", "ms", m.floor);
+    std::printf("\n| %-58s | %9s | %13s | %6s |\n", "every record target", "value", "limit", "");
+    std::printf("|%s|-----------|---------------|--------|\n", QByteArray(60, '-').constData());
+    printTarget("save of every record, median", stats(m.save).median, 2000, "ms");
+    printTarget("undo of the import, median (about 1 s before)", stats(m.undo).median, 1500, "ms");
+    printTarget("redo of the import, median (about 1 s before)", stats(m.redo).median, 1500, "ms");
+    printReference("save / the whole file written", stats(m.save).median / stats(m.floor).median, "x");
+}
+
+int manyOnly()
+{
+    QTemporaryDir large;
+    DemoFleet::writeFile(fleetIn(large), fleetOf(32767));
+    QDir::setCurrent(large.path());
+    const ManyRecords many = manyRecords(3);
+    printHeader();
+    printMany(many);
+    return 0;
+}
+
 int tableOnly()
 {
     QTemporaryDir large;
@@ -414,6 +443,8 @@ int main(int argc, char *argv[])
         return profileLoads(args.value(2).toInt());
     if (args.value(1) == QLatin1String("--table"))
         return tableOnly();
+    if (args.value(1) == QLatin1String("--many"))
+        return manyOnly();
     if (args.value(1) == QLatin1String("--query"))
         return queryOnly();
     if (args.value(1) == QLatin1String("--patch"))
@@ -450,6 +481,9 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "fleet table ...\n");
     QDir::setCurrent(large.path());
     const TableActions table = tableActions(n);
+    std::fprintf(stderr, "every record changed ...\n");
+    const ManyRecords many = manyRecords(3);
+    DemoFleet::writeFile(fleetIn(large), fleet32767); // the saves above changed it
 
     std::fprintf(stderr, "command-line tool ...\n");
     const QString kestrix = cliPath();
@@ -513,6 +547,7 @@ int main(int argc, char *argv[])
     printRow("kestrix set one field, --backup (7 MB copy)", "ms", set);
     const auto where = processRuns(kestrix, {"list", fleetIn(large), "--where", "german fighter max_speed>40000"}, 0);
     printTable(table, where);
+    printMany(many);
     std::fprintf(stderr, "fleet query ...\n");
     printQuery(queryRuns(fleetIn(large), kestrix));
     printPatch(patches);

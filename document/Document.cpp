@@ -3,6 +3,7 @@
 #include "files/ByteFile.h"
 #include "files/FleetFile.h"
 #include "files/SinglePlaneFile.h"
+#include "record/CodePage.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 
@@ -33,9 +34,32 @@ const QString &byteText(quint8 byte)
     return texts[byte];
 }
 
+// A working text as a number; a byte's own digits without the general parse.
+double rowNumber(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 3)
+        return text.toDouble();
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return text.toDouble();
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
 QString recordName(int id, const FieldTable::RowValues &rows)
 {
     return QStringLiteral("aircraft %1 (%2)").arg(id).arg(FieldTable::codeText(rows));
+}
+
+// The same from the record's bytes, as cheap as a name can be: a save of a
+// whole fleet names every record in case it has to ask about one.
+QString recordName(int id, const QByteArray &rows)
+{
+    return QStringLiteral("aircraft %1 (%2)")
+        .arg(id)
+        .arg(CodePage::decode(QByteArrayView(rows).sliced(Record::kCodeOffset, Record::kCodeLength)));
 }
 
 } // namespace
@@ -279,7 +303,7 @@ FieldTable::RowValues Document::rowValues(int id) const
     if (record == m_records.cend())
         return values;
     for (int k = 0; k < Record::kKnownLength; ++k)
-        values[k] = record->rows[k].toDouble();
+        values[k] = rowNumber(record->rows[k]);
     return values;
 }
 
@@ -572,7 +596,7 @@ FileSync::Result Document::save(const QList<int> &ids, Backup::Policy backup, Qu
                                         : QStringLiteral("%1: %2").arg(recordName(id, rowValues(id)), bytes.error));
             continue;
         }
-        pieces.append({bytes.offset, bytes.bytes, baseBytes(id), recordName(id, rowValues(id))});
+        pieces.append({bytes.offset, bytes.bytes, baseBytes(id), recordName(id, bytes.bytes)});
     }
     if (!refused.isEmpty())
         return {Status::Refused,

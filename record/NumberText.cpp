@@ -187,6 +187,18 @@ std::optional<double> DecimalNumber(const QString &text)
 
 std::optional<quint8> ByteValue(const QString &text)
 {
+    // Most rows hold a byte's own text ("0" .. "255"): read without a parse,
+    // since a save of a whole fleet converts millions of them.
+    if (!text.isEmpty() && text.size() <= 3) {
+        int value = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            digits = digits && c >= u'0' && c <= u'9';
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return value <= 255 ? std::optional<quint8>(quint8(value)) : std::nullopt;
+    }
     const std::optional<double> number = DecimalNumber(text);
     if (!number)
         return std::nullopt;
