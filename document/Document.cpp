@@ -172,16 +172,16 @@ void Document::refresh()
 {
     if (m_file.path.isEmpty())
         return;
-    if (m_hasBytes)
-        readFile();
+    // A file that cannot be read any more no longer holds any open record.
+    const bool readable = !m_hasBytes || readFile();
     QList<int> changed;
     for (auto record = m_records.cbegin(); record != m_records.cend(); ++record) {
         std::optional<QByteArray> there;
-        if (m_hasBytes) {
+        if (readable && m_hasBytes) {
             const QByteArray stored = storedBytes(record.key());
             if (!stored.isEmpty())
                 there = stored;
-        } else {
+        } else if (readable) {
             QString ignored;
             there = readRecord(record.key(), &ignored);
         }

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <algorithm>
+
 ChangedFileNotice::ChangedFileNotice(QMainWindow *window, Document &document, std::function<void()> reload)
     : QObject(window)
     , m_window(window)
@@ -34,10 +36,14 @@ void ChangedFileNotice::show()
     const QString path = m_document.file().path;
     const QString name = QFileInfo(path).fileName();
     QString problem;
-    if (!m_document.changedOnDisk().isEmpty())
-        problem = QFileInfo(path).isFile()
-                      ? QStringLiteral("%1 was changed by another program since this record was loaded.").arg(name)
-                      : QStringLiteral("%1 no longer holds this record.").arg(name);
+    const QList<int> &changed = m_document.changedOnDisk();
+    if (!changed.isEmpty()) {
+        QString error;
+        const bool holds = std::all_of(changed.begin(), changed.end(),
+                                       [&](int id) { return m_document.readRecord(id, &error).has_value(); });
+        problem = holds ? QStringLiteral("%1 was changed by another program since this record was loaded.").arg(name)
+                        : QStringLiteral("%1 no longer holds this record.").arg(name);
+    }
     m_notice->setText(problem);
     m_notice->setVisible(!problem.isEmpty());
     m_button->setVisible(!problem.isEmpty());
