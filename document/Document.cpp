@@ -2,24 +2,18 @@
 
 #include "files/ByteFile.h"
 #include "files/FleetFile.h"
+#include "files/PlaneFolder.h"
 #include "files/SinglePlaneFile.h"
-#include "record/CodePage.h"
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
-
-// Texts are compared as the bytes they make; a text that makes none as text.
-bool sameValue(const QString &a, const QString &b)
-{
-    const std::optional<quint8> byte = Number::ByteValue(a);
-    return byte ? byte == Number::ByteValue(b) : a == b;
-}
 
 // The texts of the 256 byte values, made once and shared by every row
 // that holds one (a load then allocates no text).
@@ -48,20 +42,6 @@ double rowNumber(const QString &text)
     return value;
 }
 
-QString recordName(int id, const FieldTable::RowValues &rows)
-{
-    return QStringLiteral("aircraft %1 (%2)").arg(id).arg(FieldTable::codeText(rows));
-}
-
-// The same from the record's bytes, as cheap as a name can be: a save of a
-// whole fleet names every record in case it has to ask about one.
-QString recordName(int id, const QByteArray &rows)
-{
-    return QStringLiteral("aircraft %1 (%2)")
-        .arg(id)
-        .arg(CodePage::decode(QByteArrayView(rows).sliced(Record::kCodeOffset, Record::kCodeLength)));
-}
-
 } // namespace
 
 Document::Document(QObject *parent)
@@ -73,11 +53,7 @@ Document::Document(QObject *parent)
 
 void Document::setFile(const QString &path, FileKind kind)
 {
-    const QFileInfo info(path);
-    m_file = {path, info.exists() ? info.size() : -1, info.lastModified()};
-    m_kind = kind;
-    m_bytes.clear();
-    m_hasBytes = false;
+    m_bytes.setFile(path, kind);
     m_records.clear();
     m_history.clear();
     m_changedOnDisk.clear();
@@ -86,98 +62,55 @@ void Document::setFile(const QString &path, FileKind kind)
     emit historyChanged();
 }
 
-qint64 Document::offsetOf(int id) const
-{
-    return m_kind == FileKind::SinglePlane ? SinglePlaneFile::kRecordPosition : FleetFile::recordPosition(id);
-}
-
 bool Document::readFile(QString *error)
 {
-    QString problem;
-    QFile file(m_file.path);
-    if (!ByteFile::openToRead(file, &problem)) {
-        if (error)
-            *error = problem;
-        return false;
-    }
-    // Only the part that can hold records: a fleet's promised records (a
-    // huge file behind them is not read), a plane file's one record.
-    qint64 length = file.size();
-    if (m_kind == FileKind::Fleet) {
-        const QByteArray header = file.peek(2);
-        const int promised = header.size() == 2 ? quint8(header[0]) | quint8(header[1]) << 8 : 0;
-        length = std::min(length, FleetFile::recordPosition(promised));
-    } else {
-        length = std::min(length, SinglePlaneFile::kRecordPosition + Record::kRecordLength);
-    }
-    QByteArray bytes = file.read(length);
-    if (bytes.size() != length) {
-        if (error)
-            *error = QStringLiteral("\"%1\" could not be read in full: %2.").arg(ByteFile::shown(m_file.path),
-                                                                                 ByteFile::reason(file));
-        return false;
-    }
-    const QFileInfo info(m_file.path);
-    m_file.size = info.size();
-    m_file.modified = info.lastModified();
-    const bool changed = !m_hasBytes || bytes != m_bytes;
-    m_bytes = std::move(bytes);
-    m_hasBytes = true;
-    if (changed)
+    const std::optional<bool> changed = m_bytes.read(error);
+    if (changed && *changed)
         emit fileRead();
-    return true;
+    return changed.has_value();
 }
 
 int Document::recordCount()
 {
-    if (!m_hasBytes)
+    if (!m_bytes.hasBytes())
         readFile();
-    if (m_kind == FileKind::SinglePlane)
-        return m_bytes.size() >= SinglePlaneFile::kWrittenLength ? 1 : 0;
-    const int promised = m_bytes.size() >= 2 ? quint8(m_bytes[0]) | quint8(m_bytes[1]) << 8 : 0;
-    return FleetFile::shape(promised, m_bytes.size()).listed;
+    return m_bytes.recordCount();
 }
 
 QByteArray Document::storedBytes(int id) const
 {
-    const qint64 at = offsetOf(id);
-    if (id < 0 || at + Record::kKnownLength > m_bytes.size())
-        return {};
-    return m_bytes.mid(at, Record::kKnownLength);
+    return m_bytes.record(id).toByteArray();
 }
 
 QByteArrayView Document::storedView(int id) const
 {
-    const qint64 at = offsetOf(id);
-    if (id < 0 || at + Record::kKnownLength > m_bytes.size())
-        return {};
-    return QByteArrayView(m_bytes.constData() + at, Record::kKnownLength);
+    return m_bytes.record(id);
 }
 
 FieldTable::RowValues Document::values(int id) const
 {
     if (m_records.contains(id))
         return rowValues(id);
-    const QByteArrayView stored = storedView(id);
+    const QByteArrayView stored = m_bytes.record(id);
     return stored.isEmpty() ? FieldTable::RowValues{}
                             : FieldTable::rowValues(QByteArray::fromRawData(stored.data(), stored.size()));
 }
 
 std::optional<QByteArray> Document::readRecord(int id, QString *error) const
 {
-    return ByteFile::read(m_file.path, offsetOf(id), Record::kKnownLength, error);
+    return ByteFile::read(pathOf(id), offsetOf(id), Record::kKnownLength, error);
 }
 
 void Document::refresh()
 {
-    if (m_file.path.isEmpty())
+    if (file().path.isEmpty())
         return;
     // A file that cannot be read any more no longer holds any open record.
-    const bool readable = !m_hasBytes || readFile();
+    const bool readable = !hasFileBytes() || readFile();
     QList<int> changed;
     for (auto record = m_records.cbegin(); record != m_records.cend(); ++record) {
         std::optional<QByteArray> there;
-        if (readable && m_hasBytes) {
+        if (readable && hasFileBytes()) {
             const QByteArray stored = storedBytes(record.key());
             if (!stored.isEmpty())
                 there = stored;
@@ -200,8 +133,10 @@ void Document::reload()
     m_records.clear();
     m_history.clear();
     setDirtyFlags({});
-    if (m_hasBytes)
+    if (hasFileBytes()) {
+        m_bytes.relist(); // a folder is listed anew
         readFile();
+    }
     for (int id : ids)
         emit recordReset(id);
     refresh();
@@ -226,7 +161,7 @@ void Document::fill(OpenRecord &record, qint64 offset, const QByteArray &bytes, 
 void Document::load(int id, qint64 offset, const QByteArray &bytes, History history)
 {
     fill(m_records[id], offset, bytes, true);
-    storeSaved(id, bytes.left(Record::kKnownLength));
+    m_bytes.store(id, bytes.left(Record::kKnownLength));
     if (history == History::Clear)
         m_history.dropRecord(id);
     else
@@ -247,7 +182,7 @@ void Document::open(int id, qint64 offset, const QByteArray &bytes)
 
 void Document::open(int id)
 {
-    if (!m_hasBytes)
+    if (!hasFileBytes())
         readFile();
     open(id, offsetOf(id), storedBytes(id));
 }
@@ -357,201 +292,6 @@ RecordBytes Document::bytesToSave(int id, int firstRow) const
     return convertRows(record->rows, record->offset, firstRow);
 }
 
-// --- Edits ------------------------------------------------------------------
-
-FieldTable::Encoded Document::tryEdit(const FieldTable::Field &field, const QString &text,
-                                      const FieldTable::RowValues &rows, EditOptions::Input input)
-{
-    const bool whole = input == EditOptions::Input::Value;
-    if (whole)
-        if (const QString refusal = FieldTable::valueRefusal(field, text); !refusal.isEmpty())
-            return {{}, refusal};
-    FieldTable::Encoded encoded = FieldTable::encode(field, text, rows);
-    if (!encoded.ok() || !whole)
-        return encoded;
-    // A value given whole must make its bytes; a box's text may pass through
-    // values that do not, and the save refuses them if they stay.
-    for (const FieldTable::RowWrite &write : std::as_const(encoded.writes))
-        if (!Number::ByteValue(write.text))
-            return {{}, QStringLiteral("\"%1\" does not fit its bytes: row %2 would be %3, which is no byte "
-                                       "from 0 to 255").arg(text).arg(write.row).arg(write.text)};
-    return encoded;
-}
-
-FieldTable::Encoded Document::apply(int id, const FieldTable::Field &field, const QString &text,
-                                    const EditOptions &options)
-{
-    if (!m_records.contains(id))
-        return {{}, QStringLiteral("no record is open")};
-    FieldTable::Encoded encoded = tryEdit(field, text, rowValues(id), options.input);
-    if (encoded.ok())
-        write(id, encoded.writes, field.label, options);
-    return encoded;
-}
-
-Document::Refusal Document::applyAll(const QList<FieldEdit> &edits, const QString &stepName)
-{
-    if (!m_hasBytes)
-        readFile();
-    // Tried on copies first, so a refusal leaves every record as it was.
-    QHash<int, FieldTable::RowValues> tried;
-    for (qsizetype k = 0; k < edits.size(); ++k) {
-        const FieldEdit &edit = edits[k];
-        auto rows = tried.find(edit.id);
-        if (rows == tried.end())
-            rows = tried.insert(edit.id, values(edit.id));
-        const FieldTable::Encoded encoded = tryEdit(*edit.field, edit.text, *rows, EditOptions::Input::Value);
-        if (!encoded.ok())
-            return {int(k), encoded.refusal};
-        for (const FieldTable::RowWrite &write : encoded.writes)
-            (*rows)[write.row - 1] = write.text.toDouble();
-    }
-    std::optional<Batch> oneStep;
-    if (edits.size() > 1)
-        oneStep.emplace(*this, stepName);
-    for (const FieldEdit &edit : edits) {
-        open(edit.id);
-        apply(edit.id, *edit.field, edit.text);
-    }
-    return {};
-}
-
-bool Document::setRow(int id, int row, const QString &text, const EditOptions &options)
-{
-    if (!m_records.contains(id) || row < Record::kFirstRow || row > Record::kLastRow)
-        return false;
-    if (options.input == EditOptions::Input::Value && !Number::ByteValue(text))
-        return false;
-    write(id, {{row, text}}, QStringLiteral("row %1").arg(row), options);
-    return true;
-}
-
-bool Document::write(int id, const QList<FieldTable::RowWrite> &writes, const QString &name,
-                     const EditOptions &options)
-{
-    OpenRecord &record = m_records[id];
-    HistoryStep step{options.stepName.isEmpty() ? name : options.stepName, options.mergeKey, {}};
-    QList<int> changed;
-    for (const FieldTable::RowWrite &write : writes) {
-        QString &text = record.rows[write.row - 1];
-        if (text == write.text)
-            continue;
-        const RowChange change{id, write.row, text, write.text};
-        text = write.text;
-        if (!changed.contains(write.row))
-            changed.append(write.row);
-        // A row written twice in one step keeps its first before.
-        const auto known = std::find_if(step.changes.begin(), step.changes.end(), [&](const RowChange &c) {
-            return c.row == change.row;
-        });
-        if (known != step.changes.end())
-            known->after = change.after;
-        else
-            step.changes.append(change);
-    }
-    if (m_batchDepth > 0) {
-        // The batch becomes one step when it ends.
-        // Looked up by record and row: a batch may hold every row of a whole fleet.
-        for (const RowChange &change : std::as_const(step.changes)) {
-            const quint64 key = (quint64(quint32(change.record)) << 32) | quint32(change.row);
-            if (const auto known = m_batchIndex.constFind(key); known != m_batchIndex.cend()) {
-                m_batch.changes[*known].after = change.after;
-            } else {
-                m_batchIndex.insert(key, int(m_batch.changes.size()));
-                m_batch.changes.append(change);
-            }
-        }
-        if (options.marksDirty || !changed.isEmpty())
-            m_batchMarked.insert(id);
-    } else {
-        if (options.marksDirty || !changed.isEmpty())
-            setDirty(id);
-        if (!changed.isEmpty())
-            m_history.add(std::move(step));
-    }
-    if (changed.isEmpty())
-        return false;
-    emit rowsChanged(id, changed);
-    if (m_batchDepth == 0)
-        emit historyChanged();
-    return true;
-}
-
-Document::Batch::Batch(Document &document, const QString &name)
-    : m_document(document)
-{
-    if (document.m_batchDepth++ == 0) {
-        document.m_batch = {name, {}, {}};
-        document.m_batchMarked.clear();
-    }
-}
-
-Document::Batch::~Batch()
-{
-    Document &document = m_document;
-    if (--document.m_batchDepth > 0)
-        return;
-    HistoryStep step = std::move(document.m_batch);
-    document.m_batch = {};
-    document.m_batchIndex.clear();
-    if (!document.m_batchMarked.isEmpty())
-        document.setDirtyFlags(document.m_dirty | document.m_batchMarked);
-    document.m_batchMarked.clear();
-    if (step.changes.isEmpty())
-        return;
-    document.m_history.add(std::move(step));
-    emit document.historyChanged();
-}
-
-void Document::restore(const HistoryStep &step, bool forward)
-{
-    // Changes go back in the reverse order they were made.
-    QList<int> records;
-    QHash<int, QList<int>> changed;
-    for (qsizetype k = 0; k < step.changes.size(); ++k) {
-        const RowChange &change = step.changes.at(forward ? k : step.changes.size() - 1 - k);
-        const auto record = m_records.find(change.record);
-        if (record == m_records.end())
-            continue;
-        record->rows[change.row - 1] = forward ? change.after : change.before;
-        QList<int> &rows = changed[change.record];
-        if (rows.isEmpty())
-            records.append(change.record);
-        rows.append(change.row);
-    }
-    QSet<int> dirty = m_dirty;
-    for (int id : std::as_const(records)) {
-        if (differsFromClean(m_records[id]))
-            dirty.insert(id);
-        else
-            dirty.remove(id);
-    }
-    for (int id : std::as_const(records))
-        emit rowsChanged(id, changed.value(id));
-    setDirtyFlags(dirty);
-    emit historyChanged();
-}
-
-bool Document::differsFromClean(const OpenRecord &record) const
-{
-    for (int k = 0; k < Record::kKnownLength; ++k)
-        if (!sameValue(record.rows[k], record.clean[k]))
-            return true;
-    return false;
-}
-
-void Document::undo()
-{
-    if (m_history.canUndo() && m_batchDepth == 0)
-        restore(m_history.undo(), false);
-}
-
-void Document::redo()
-{
-    if (m_history.canRedo() && m_batchDepth == 0)
-        restore(m_history.redo(), true);
-}
-
 // --- Dirty flags ------------------------------------------------------------
 
 void Document::setDirty(int id)
@@ -581,70 +321,3 @@ void Document::setDirtyFlags(const QSet<int> &dirty)
         emit dirtyChanged(isDirty());
 }
 
-// --- Saving -----------------------------------------------------------------
-
-FileSync::Result Document::save(const QList<int> &ids, Backup::Policy backup, Questions &questions)
-{
-    using Status = FileSync::Result::Status;
-    // Every record is converted before anything is asked or written.
-    QList<FileSync::Piece> pieces;
-    QStringList refused;
-    for (int id : ids) {
-        const RecordBytes bytes = bytesToSave(id);
-        if (!bytes.ok()) {
-            refused << (ids.size() == 1 ? bytes.error
-                                        : QStringLiteral("%1: %2").arg(recordName(id, rowValues(id)), bytes.error));
-            continue;
-        }
-        pieces.append({bytes.offset, bytes.bytes, baseBytes(id), recordName(id, bytes.bytes)});
-    }
-    if (!refused.isEmpty())
-        return {Status::Refused,
-                ids.size() == 1 ? refused.first()
-                                : QStringLiteral("Nothing was written, because these aircraft cannot be saved:\n%1")
-                                      .arg(refused.join(u'\n')),
-                {}, {}};
-    const FileSync::Result result = FileSync::writeInPlace(m_file.path, pieces, backup, questions);
-    if (!result.written())
-        return result;
-    // The saved state in one pass: a whole fleet saved is not looked at once per record.
-    QSet<int> dirty = m_dirty;
-    for (qsizetype k = 0; k < ids.size(); ++k) {
-        OpenRecord &record = m_records[ids[k]];
-        record.base = pieces[k].bytes;
-        record.clean = record.rows;
-        storeSaved(ids[k], pieces[k].bytes);
-        dirty.remove(ids[k]);
-    }
-    m_history.seal();
-    const QFileInfo info(m_file.path);
-    m_file.size = info.size();
-    m_file.modified = info.lastModified();
-    setDirtyFlags(dirty);
-    const QSet<int> saved(ids.cbegin(), ids.cend());
-    if (m_changedOnDisk.removeIf([&saved](int id) { return saved.contains(id); }) > 0)
-        emit changedOnDiskChanged();
-    emit recordsSaved(ids);
-    emit historyChanged();
-    return result;
-}
-
-void Document::storeSaved(int id, const QByteArray &bytes)
-{
-    // The bytes held follow what the file holds at the record's place.
-    const qint64 at = offsetOf(id);
-    if (m_hasBytes && at + bytes.size() <= m_bytes.size())
-        m_bytes.replace(at, bytes.size(), bytes);
-}
-
-void Document::markSavedElsewhere(int id)
-{
-    const auto record = m_records.find(id);
-    if (record == m_records.end())
-        return;
-    record->clean = record->rows;
-    m_history.seal();
-    clearDirty(id);
-    emit recordsSaved({id});
-    emit historyChanged();
-}

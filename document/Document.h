@@ -10,6 +10,7 @@
 // rows that changed. Views read the file through the document, redraw when
 // it announces a change and never write it back.
 #include "document/EditHistory.h"
+#include "document/FileBytes.h"
 #include "document/FileSync.h"
 #include "document/RecordBytes.h"
 #include "record/FieldTable.h"
@@ -21,17 +22,6 @@
 
 #include <array>
 #include <optional>
-
-// The file a document was read from, as it was when last read or written.
-struct FileIdentity {
-    QString path;
-    qint64 size = -1;
-    QDateTime modified;
-};
-
-// How records lie in the file: a fleet's records one after another behind
-// its header, or the one record of a single-plane file.
-enum class FileKind { Fleet, SinglePlane };
 
 // How an edit counts: its undo step's name (the field's label when empty),
 // the key under which typing into one box stays one step, whether the edit
@@ -63,14 +53,22 @@ public:
     // The file the records come from: no record is open and the history is
     // empty afterwards; its bytes are read when first needed.
     void setFile(const QString &path, FileKind kind = FileKind::Fleet);
-    const FileIdentity &file() const { return m_file; }
-    FileKind kind() const { return m_kind; }
-    // File offset of record id's row 1.
-    qint64 offsetOf(int id) const;
+    const FileIdentity &file() const { return m_bytes.identity(); }
+    FileKind kind() const { return m_bytes.kind(); }
+    // File offset of record id's row 1, in the file that holds it.
+    qint64 offsetOf(int id) const { return m_bytes.offsetOf(id); }
+    // The file that holds record id: the document's file, or a folder's plane file.
+    QString pathOf(int id) const { return m_bytes.pathOf(id); }
+    // How messages and views name record id: its index, or a folder's file name.
+    QString nameOf(int id) const { return m_bytes.nameOf(id); }
+    // A folder's entries that are no plane file (other names, shorter files).
+    int ignoredFiles() const { return m_bytes.ignoredFiles(); }
+    // The files a watch should follow.
+    QStringList watchedPaths() const { return m_bytes.watchedPaths(); }
     // Reads the file's bytes now (again): the records not open show them.
     // False, and why in *error, when the file cannot be read.
     bool readFile(QString *error = nullptr);
-    bool hasFileBytes() const { return m_hasBytes; }
+    bool hasFileBytes() const { return m_bytes.hasBytes(); }
     // The records whose 168 bytes lie in the file as read (reads it when needed).
     int recordCount();
     // Rows 1..168 of record id as the file held them when last read or
@@ -241,12 +239,8 @@ private:
     void restore(const HistoryStep &step, bool forward);
     bool differsFromClean(const OpenRecord &record) const;
     void setDirtyFlags(const QSet<int> &dirty);
-    void storeSaved(int id, const QByteArray &bytes);
 
-    FileIdentity m_file;
-    FileKind m_kind = FileKind::Fleet;
-    QByteArray m_bytes;       // the file as last read or written
-    bool m_hasBytes = false;
+    FileBytes m_bytes; // the file as last read or written
     QList<int> m_changedOnDisk;
     // One node a record (a record's rows are large): a load that starts anew
     // frees one record, not a table of them. Ordered by id.

@@ -1,11 +1,11 @@
 #include "document/RecordTransfer.h"
 
 #include "document/Document.h"
+#include "files/PlaneFolder.h"
 #include "files/SinglePlaneFile.h"
 #include "record/RecordLayout.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace RecordTransfer {
 
@@ -26,12 +26,7 @@ void copyInto(Document &document, int id, const QByteArray &source, const QStrin
 
 std::optional<int> planeNumberOfName(const QString &path)
 {
-    static const QRegularExpression name(QStringLiteral("^PLANE(\\d\\d)\\.DAT$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1).toInt();
+    return PlaneFolder::numberOfName(QFileInfo(path).fileName());
 }
 
 QByteArray newPlaneFile(int planeNumber, const QByteArray &rowsFromSecond)
