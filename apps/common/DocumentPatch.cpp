@@ -7,7 +7,7 @@
 namespace DocumentPatch {
 namespace {
 
-// "aircraft 3 (109E)", as the save names a record.
+// "Aircraft 3 (109E)", as the save names a record.
 QString recordName(const Document &document, int id)
 {
     return QStringLiteral("Aircraft %1 (%2)").arg(id).arg(FieldTable::codeText(document.values(id)));
@@ -55,7 +55,7 @@ QString apply(Document &document, const Planned &planned, const QString &stepNam
         const int id = records[k].index;
         const bool noBytes = document.isOpen(id) && !document.bytesToSave(id).ok();
         if (noBytes || shownBytes(document, id) != planned.read[k])
-            return QStringLiteral("%1 changed since the patch was planned, so nothing was changed. Apply the patch "
+            return QStringLiteral("%1 changed since the patch was planned, so nothing was changed. Choose the patch "
                                   "again to see what it does now.")
                 .arg(recordName(document, id));
     }
