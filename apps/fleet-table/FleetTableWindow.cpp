@@ -5,6 +5,7 @@
 #include "apps/fleet-table/FleetCsvActions.h"
 #include "apps/fleet-table/FleetTableColumns.h"
 #include "apps/fleet-table/FleetTableView.h"
+#include "apps/common/PatchActions.h"
 #include "apps/common/UndoActions.h"
 #include "document/Document.h"
 #include "apps/fleet-table/FleetTableModel.h"
@@ -138,6 +139,7 @@ void FleetTableWindow::buildMenus()
     connect(save, &QAction::triggered, this, [this] { m_hooks.save(); });
     file->addSeparator();
     (new FleetCsvActions(m_document, m_model, m_view, this))->addTo(file);
+    (new PatchActions(m_document, this))->addTo(file);
     file->addSeparator();
     QAction *close = file->addAction(QStringLiteral("&Close"));
     close->setObjectName(QStringLiteral("actionTableClose"));

@@ -2,6 +2,7 @@
 
 #include "apps/common/ChangedFileNotice.h"
 #include "apps/common/FileWatch.h"
+#include "apps/common/PatchActions.h"
 #include "apps/record-window/MainMenu.h"
 #include "apps/record-window/RecordTransferActions.h"
 #include "apps/common/ScreenFit.h"
@@ -62,6 +63,7 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
     buildUndo();
     auto *transfer = new RecordTransferActions(this, m_shown, config.program);
     MainMenu::addTransferItems(this, transfer->fileItems(), transfer->editItems());
+    MainMenu::addTransferItems(this, (new PatchActions(m_document, this))->items(), {});
     m_status = new StatusLine(this, m_shown);
     // The file is the document's: the status line and the watch follow it.
     connect(&m_document, &Document::fileOpened, this, [this] { m_status->setFile(m_document.file().path); });
