@@ -1,6 +1,6 @@
 #include "apps/common/PatchActions.h"
 
-#include "apps/common/DocumentPatch.h"
+#include "document/DocumentPatch.h"
 #include "apps/common/PatchPreview.h"
 #include "apps/common/WindowQuestions.h"
 #include "document/Document.h"

@@ -1,4 +1,4 @@
-#include "apps/common/DocumentPatch.h"
+#include "document/DocumentPatch.h"
 
 #include "document/Document.h"
 #include "patch/PatchMake.h"
