@@ -114,6 +114,15 @@ int Document::recordCount()
     return FleetFile::shape(promised, m_bytes.size()).listed;
 }
 
+int Document::promisedCount()
+{
+    if (!m_hasBytes)
+        readFile();
+    if (m_kind == FileKind::SinglePlane)
+        return -1;
+    return m_bytes.size() >= 2 ? quint8(m_bytes[0]) | quint8(m_bytes[1]) << 8 : 0;
+}
+
 QByteArray Document::storedBytes(int id) const
 {
     const qint64 at = offsetOf(id);
