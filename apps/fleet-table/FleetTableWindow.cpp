@@ -5,6 +5,7 @@
 #include "apps/fleet-table/FleetCsvActions.h"
 #include "apps/fleet-table/FleetTableColumns.h"
 #include "apps/fleet-table/FleetTableView.h"
+#include "apps/fleet-table/ProblemsPanel.h"
 #include "apps/common/UndoActions.h"
 #include "document/Document.h"
 #include "apps/fleet-table/FleetTableModel.h"
@@ -111,6 +112,7 @@ FleetTableWindow::FleetTableWindow(Document &document, Hooks hooks, QWidget *par
     layout->addWidget(m_view, 1);
     setCentralWidget(central);
     buildMenus();
+    new ProblemsPanel(this);
 
     connect(m_filter, &QLineEdit::textChanged, this, &FleetTableWindow::applyFilter);
     connect(m_view, &FleetTableView::showRecordRequested, this, [this](const QModelIndex &index) {
