@@ -3,6 +3,7 @@
 #include "apps/common/ChangedFileNotice.h"
 #include "apps/common/FileWatch.h"
 #include "apps/record-window/MainMenu.h"
+#include "apps/record-window/ProblemStatus.h"
 #include "apps/record-window/RecordTransferActions.h"
 #include "apps/common/ScreenFit.h"
 #include "apps/record-window/StatusLine.h"
@@ -63,6 +64,8 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
     auto *transfer = new RecordTransferActions(this, m_shown, config.program);
     MainMenu::addTransferItems(this, transfer->fileItems(), transfer->editItems());
     m_status = new StatusLine(this, m_shown);
+    new ProblemStatus(this, m_shown, m_fleet ? ProblemStatus::ListedCodes([this]() -> const QStringList & { return m_fleet->codes(); })
+                                             : ProblemStatus::ListedCodes());
     // The file is the document's: the status line and the watch follow it.
     connect(&m_document, &Document::fileOpened, this, [this] { m_status->setFile(m_document.file().path); });
     new FileWatch(m_document, this);
