@@ -140,6 +140,10 @@ void ProblemsPanel::restoreState()
     QSettings settings = tableSettings();
     const auto area = Qt::DockWidgetArea(settings.value(kAreaKey, int(Qt::BottomDockWidgetArea)).toInt());
     m_window->addDockWidget(isAreaAllowed(area) ? area : Qt::BottomDockWidgetArea, this);
+    // About eight rows of problems: the table keeps most of the window.
+    const bool across = area == Qt::BottomDockWidgetArea || area == Qt::TopDockWidgetArea;
+    m_window->resizeDocks({this}, {across ? 16 * fontMetrics().height() : 50 * fontMetrics().averageCharWidth()},
+                          across ? Qt::Vertical : Qt::Horizontal);
     // Shown until the user closes it once.
     setVisible(settings.value(kShownKey, true).toBool());
 }
