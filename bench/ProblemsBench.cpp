@@ -48,9 +48,21 @@ ProblemsTimings problemsTimings(int repetitions)
         const int record = random.bounded(model->recordCount());
         timed(t.codeEdit, [&] { model->apply({{record, code, sharedCode}}, {}); });
     }
+    // Every record's stall speed at once (a column pasted): a problem for
+    // each, then taken back by undo.
+    const auto wholeColumn = [&](Timing &timing) {
+        QList<FleetTableModel::Entry> column;
+        for (int record = 0; record < model->recordCount(); ++record)
+            column.append({record, stall, QStringLiteral("99999")});
+        timed(timing, [&] { model->apply(column, QStringLiteral("Paste")); });
+        t.wholeColumnRows = std::max(t.wholeColumnRows, panel->model()->rowCount());
+        timed(timing, [&] { window->document().undo(); });
+    };
+    wholeColumn(t.wholeColumn);
     // The floor: the table alone, the check no longer told of edits.
     QObject::disconnect(&window->document(), nullptr, panel->problems(), nullptr);
     stallEdits(t.floor);
+    wholeColumn(t.wholeColumnFloor);
     window->document().clearDirty();
     return t;
 }

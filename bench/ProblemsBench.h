@@ -12,6 +12,9 @@ struct ProblemsTimings {
     Timing edit;                  // a stall speed set above max speed or back: a row comes or goes
     Timing codeEdit;              // a code set to one that a growing group shares
     Timing floor;                 // the same stall-speed edits, check disconnected
+    Timing wholeColumn;           // every record's stall speed set in one step, then undone
+    Timing wholeColumnFloor;      // the same, check disconnected
+    int wholeColumnRows = 0;      // rows of the panel after that step
     int problems = 0;             // rows of the panel when it opened
 };
 

@@ -321,6 +321,9 @@ void printProblems(const ProblemsTimings &t)
     printRow("  ... painted", "ms", t.edit.painted);
     printRow("code set to a growing shared one, handled", "ms", t.codeEdit.handled);
     printRow("  ... painted", "ms", t.codeEdit.painted);
+    printRow("every record's stall speed in one step, then undo, painted", "ms", t.wholeColumn.painted);
+    printRow("  ... check disconnected (floor)", "ms", t.wholeColumnFloor.painted);
+    printReference("rows of the panel after that step", t.wholeColumnRows, "rows");
     std::printf("\n| %-58s | %9s | %13s | %6s |\n", "problems panel target", "value", "limit", "");
     std::printf("|%s|-----------|---------------|--------|\n", QByteArray(60, '-').constData());
     printTarget("edit with the panel, handled, slowest",

@@ -249,6 +249,32 @@ private slots:
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
+    void aStepOverManyRecordsKeepsTheSelectedProblem()
+    {
+        QList<QByteArray> records;
+        for (int k = 0; k < 150; ++k) {
+            records += demoRecords().at(k % demoRecords().size());
+            records.last().replace(Record::kCodeOffset, 4, QByteArray::number(1000 + k));
+        }
+        setRow(records[120], Record::kFlagRow1, 16 | 32);
+        WindowHarness h(DemoFleet::fleetBytes(records));
+        FleetTableWindow *table = openTable(h);
+        ProblemsPanel *panel = panelOf(table);
+        panel->list()->setCurrentIndex(panel->model()->index(panel->model()->firstRowOf(120), 0));
+
+        // A stall speed pasted into 100 records is listed afresh, not row by row.
+        QList<FleetTableModel::Entry> column;
+        for (int record = 0; record < 100; ++record)
+            column.append({record, FleetTableModel::columnOf("stall_speed"), QStringLiteral("99999")});
+        QCOMPARE(table->model()->apply(column, QStringLiteral("Paste")), QString());
+        QCOMPARE(panel->model()->rowCount(), 101);
+        QCOMPARE(panel->model()->recordAt(panel->list()->currentIndex().row()), 120);
+        QCOMPARE(panel->model()->problemAt(panel->list()->currentIndex().row()).rule, Check::RuleId::FlagPair);
+        h.window->document().undo();
+        QCOMPARE(panel->model()->rowCount(), 1);
+        QCOMPARE(problemsCount(table), QStringLiteral("1 error, 0 warnings"));
+    }
+
     void theDocksStateIsRemembered()
     {
         {

@@ -2,6 +2,10 @@
 
 #include "document/Document.h"
 
+#include <QTimer>
+
+#include <algorithm>
+
 FleetProblems::FleetProblems(Document &document, QObject *parent)
     : QObject(parent)
     , m_document(document)
@@ -12,6 +16,8 @@ FleetProblems::FleetProblems(Document &document, QObject *parent)
     connect(&document, &Document::recordReset, this, [this](int id) { recheck({id}); });
     connect(&document, &Document::recordsSaved, this, &FleetProblems::recheck);
     connect(&document, &Document::fileRead, this, &FleetProblems::checkAll);
+    // Every edit, undo, load and save ends with it.
+    connect(&document, &Document::historyChanged, this, &FleetProblems::announce);
     checkAll();
 }
 
@@ -19,6 +25,7 @@ void FleetProblems::checkAll()
 {
     const int promised = m_document.kind() == FileKind::Fleet ? m_document.promisedCount() : -1;
     m_check.reset(m_document.recordCount(), [this](int record) { return m_document.values(record); }, promised);
+    m_unannounced.clear();
     emit checkedAfresh();
 }
 
@@ -30,7 +37,19 @@ void FleetProblems::recheck(const QList<int> &records)
             known.append(record);
     if (known.isEmpty())
         return;
-    const QList<int> changed = m_check.update(known);
+    if (m_unannounced.isEmpty())
+        QTimer::singleShot(0, this, &FleetProblems::announce);
+    m_unannounced += m_check.update(known);
+}
+
+void FleetProblems::announce()
+{
+    if (m_unannounced.isEmpty())
+        return;
+    QList<int> changed = std::move(m_unannounced);
+    m_unannounced.clear();
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     emit problemsChanged(changed);
 }
 

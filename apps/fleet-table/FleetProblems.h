@@ -29,7 +29,10 @@ public:
     int recordsWith(Check::RuleId rule) const;
 
 signals:
-    // The problems of these records changed (increasing order).
+    // The problems of these records changed (increasing order). Told once
+    // a step is done (an undo of a pasted column is one announcement), or
+    // when the event loop next runs, whichever comes first; check() is
+    // current at once.
     void problemsChanged(const QList<int> &records);
     // The whole fleet was checked again: every record may differ, and the
     // number of records too.
@@ -38,8 +41,10 @@ signals:
 private:
     void checkAll();
     void recheck(const QList<int> &records);
+    void announce();
     QString apply(const QList<Check::RecordFix> &fixes, const QString &stepName);
 
     Document &m_document;
     Check::FleetCheck m_check;
+    QList<int> m_unannounced; // records whose problems changed since the last announcement
 };

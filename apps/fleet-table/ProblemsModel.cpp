@@ -10,6 +10,9 @@ namespace {
 
 // Texts made for at most this many records are kept: what a list shows and a little more.
 constexpr qsizetype kKeptTexts = 1024;
+// More records than this changed in one step are listed afresh: row by row,
+// each insertion moves the rows after it, in the list and in the view.
+constexpr qsizetype kChangedInPlace = 64;
 
 } // namespace
 
@@ -44,6 +47,10 @@ int ProblemsModel::problemCount(int record) const
 
 void ProblemsModel::recordsChanged(const QList<int> &records)
 {
+    if (records.size() > kChangedInPlace) {
+        rebuild();
+        return;
+    }
     for (int record : records)
         recordChanged(record);
 }

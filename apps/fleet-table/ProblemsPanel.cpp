@@ -100,7 +100,7 @@ QWidget *ProblemsPanel::buildContents()
 
     m_summary = new QLabel;
     m_summary->setObjectName(QStringLiteral("ProblemsSummary"));
-    auto *fix = new QPushButton(QStringLiteral("&Fix"));
+    auto *fix = new QPushButton(QStringLiteral("F&ix"));
     fix->setObjectName(QStringLiteral("ProblemFix"));
     fix->setToolTip(QStringLiteral("Applies the one certain fix of the selected problem (one undo step)"));
     auto *fixAll = new QPushButton(QStringLiteral("Fix &All of This Kind"));
@@ -126,6 +126,8 @@ QWidget *ProblemsPanel::buildContents()
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &ProblemsPanel::updateButtons);
     // A problem's row may now hold another problem of its record.
     connect(m_model, &QAbstractItemModel::dataChanged, this, &ProblemsPanel::updateButtons);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &ProblemsPanel::keepCurrent);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ProblemsPanel::restoreCurrent);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ProblemsPanel::updateButtons);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ProblemsPanel::updateButtons);
     connect(m_problems, &FleetProblems::problemsChanged, this, &ProblemsPanel::updateSummary);
@@ -172,6 +174,28 @@ void ProblemsPanel::updateButtons()
     m_fixAll->setToolTip(fixable ? QStringLiteral("Applies the fix of every %1 problem of the fleet as one undo step")
                                        .arg(Check::ruleName(problem.rule))
                                  : QStringLiteral("Applies the fix of every problem of the selected kind as one undo step"));
+}
+
+void ProblemsPanel::keepCurrent()
+{
+    const int row = m_list->currentIndex().row();
+    m_keptRecord = m_model->recordAt(row);
+    m_keptProblem = m_model->problemAt(row);
+}
+
+void ProblemsPanel::restoreCurrent()
+{
+    // The same kind of problem in the same field of the record, if it is still there.
+    const int first = m_model->firstRowOf(m_keptRecord);
+    for (int row = first; first >= 0 && m_model->recordAt(row) == m_keptRecord; ++row) {
+        const Check::Problem problem = m_model->problemAt(row);
+        if (problem.rule == m_keptProblem.rule && problem.field == m_keptProblem.field) {
+            m_list->setCurrentIndex(m_model->index(row, 0));
+            m_list->scrollTo(m_list->currentIndex());
+            break;
+        }
+    }
+    m_keptRecord = -2;
 }
 
 void ProblemsPanel::tell(const QString &message)

@@ -5,6 +5,8 @@
 // problem's cell in the table; Fix (ProblemFix) and Fix All of This Kind
 // (ProblemFixAll) apply the certain fixes, one undo step each. Whether it
 // is shown and where it docks is remembered with the table's settings.
+#include "check/Problem.h"
+
 #include <QDockWidget>
 
 class FleetProblems;
@@ -43,6 +45,8 @@ private:
     void updateButtons();
     void updateSummary();
     void tell(const QString &message);
+    void keepCurrent();
+    void restoreCurrent();
 
     FleetTableWindow *m_window;
     FleetProblems *m_problems;
@@ -51,4 +55,7 @@ private:
     QLabel *m_summary = nullptr;
     QAbstractButton *m_fix = nullptr;
     QAbstractButton *m_fixAll = nullptr;
+    // The selected problem while the list is made afresh.
+    int m_keptRecord = -2;
+    Check::Problem m_keptProblem;
 };
