@@ -5,7 +5,6 @@
 #include "WindowHarness.h"
 #include "SinglePlaneFiles.h"
 
-#include "apps/fleet-table/FleetProblems.h"
 #include "apps/fleet-table/FleetTableModel.h"
 #include "apps/fleet-table/FleetTableView.h"
 #include "apps/fleet-table/FleetTableWindow.h"
