@@ -9,7 +9,9 @@
 //   kestrix_bench --query        the fleet query rows alone
 //   kestrix_bench --patch        the patch rows alone
 //   kestrix_bench --check        kestrix check and the live re-check alone
+//   kestrix_bench --problems     the fleet table's Problems panel alone
 #include "bench/CheckBench.h"
+#include "bench/ProblemsBench.h"
 #include "bench/FreshProcess.h"
 #include "bench/Measure.h"
 #include "bench/ManyRecords.h"
@@ -309,6 +311,41 @@ void printCheck(const CheckTimings &t)
     printReference("problems kestrix check printed", t.problems, "lines");
 }
 
+// The fleet table's Problems panel on the check fleet: one edit with the
+// panel open, re-checked and shown, against the table alone.
+void printProblems(const ProblemsTimings &t)
+{
+    printSection("Problems panel, 32767 records (one in fifty broken)");
+    printRow("open the table with the check and the panel, painted", "ms", t.open);
+    printRow("table edit, check disconnected (floor), handled", "ms", t.floor.handled);
+    printRow("  ... painted", "ms", t.floor.painted);
+    printRow("table edit with the panel: re-check + rows in place, handled", "ms", t.edit.handled);
+    printRow("  ... painted", "ms", t.edit.painted);
+    printRow("code set to a growing shared one, handled", "ms", t.codeEdit.handled);
+    printRow("  ... painted", "ms", t.codeEdit.painted);
+    printRow("every record's stall speed in one step, then undo, painted", "ms", t.wholeColumn.painted);
+    printRow("  ... check disconnected (floor)", "ms", t.wholeColumnFloor.painted);
+    printReference("rows of the panel after that step", t.wholeColumnRows, "rows");
+    std::printf("\n| %-58s | %9s | %13s | %6s |\n", "problems panel target", "value", "limit", "");
+    std::printf("|%s|-----------|---------------|--------|\n", QByteArray(60, '-').constData());
+    printTarget("edit with the panel, handled, slowest",
+                std::max(stats(t.edit.handled).max, stats(t.codeEdit.handled).max), 5, "ms");
+    printReference("edit with the panel - floor, medians",
+                   stats(t.edit.handled).median - stats(t.floor.handled).median, "ms");
+    printReference("problems listed when the panel opened", t.problems, "rows");
+}
+
+int problemsOnly()
+{
+    QTemporaryDir folder;
+    writeCheckFleet(folder.path());
+    QDir::setCurrent(folder.path());
+    const ProblemsTimings timings = problemsTimings(kRepetitions);
+    printHeader();
+    printProblems(timings);
+    return 0;
+}
+
 int checkOnly()
 {
     QTemporaryDir folder;
@@ -451,6 +488,8 @@ int main(int argc, char *argv[])
         return patchOnly();
     if (args.value(1) == QLatin1String("--check"))
         return checkOnly();
+    if (args.value(1) == QLatin1String("--problems"))
+        return problemsOnly();
 
     QTemporaryDir small, large, changed, saves, cli;
     const QByteArray fleet32767 = fleetOf(32767);
@@ -553,6 +592,8 @@ int main(int argc, char *argv[])
     printPatch(patches);
     QTemporaryDir checked;
     printCheck(checkTimings(kestrix, writeCheckFleet(checked.path()), n));
+    QDir::setCurrent(checked.path());
+    printProblems(problemsTimings(n));
     if (!backupMade)
         std::printf("\nWarning: the first save left no whole planes.dat.bak; its time may not include the backup.\n");
 

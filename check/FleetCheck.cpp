@@ -109,7 +109,7 @@ const std::vector<int> *FleetCheck::sharing(int record) const
     return found != m_codes.cend() && found->size() >= 2 ? &*found : nullptr;
 }
 
-Problem FleetCheck::duplicate(int record, const std::vector<int> &holders) const
+Problem duplicateCode(int record, const std::vector<int> &holders)
 {
     constexpr int kNamed = 12; // a line, not a screenful
     QStringList named;
@@ -140,7 +140,7 @@ QList<Problem> FleetCheck::problems(int record) const
 {
     QList<Problem> list;
     if (const std::vector<int> *holders = sharing(record))
-        list.append(duplicate(record, *holders));
+        list.append(duplicateCode(record, *holders));
     if (m_records[record].rules)
         list += checkRecord(m_values(record), m_rules);
     return list;

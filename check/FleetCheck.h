@@ -68,7 +68,6 @@ private:
     void joinCode(int record, quint32 code);
     void leaveCode(int record, quint32 code);
     const std::vector<int> *sharing(int record) const;
-    Problem duplicate(int record, const std::vector<int> &holders) const;
 
     RuleSet m_rules;
     Values m_values;
@@ -78,5 +77,10 @@ private:
     int m_counts[2] = {0, 0}; // by Severity
     int m_duplicates = 0;     // records that share their code
 };
+
+// The duplicate-code problem of record, one of the holders (in increasing
+// order, itself included) of one code: a record window that knows the
+// fleet's codes describes it as the fleet check does.
+Problem duplicateCode(int record, const std::vector<int> &holders);
 
 } // namespace Check

@@ -77,6 +77,13 @@ int Document::recordCount()
     return m_bytes.recordCount();
 }
 
+int Document::promisedCount()
+{
+    if (!m_bytes.hasBytes())
+        readFile();
+    return m_bytes.promisedCount();
+}
+
 QByteArray Document::storedBytes(int id) const
 {
     return m_bytes.record(id).toByteArray();
@@ -105,8 +112,10 @@ void Document::refresh()
 {
     if (file().path.isEmpty())
         return;
-    // A file that cannot be read any more no longer holds any open record.
-    const bool readable = !hasFileBytes() || readFile();
+    // A file that cannot be read any more no longer holds any open record;
+    // one that certainly did not change is not read again (7 MB each time a
+    // window is activated otherwise).
+    const bool readable = !hasFileBytes() || m_bytes.unchangedSinceRead() || readFile();
     QList<int> changed;
     for (auto record = m_records.cbegin(); record != m_records.cend(); ++record) {
         std::optional<QByteArray> there;

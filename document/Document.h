@@ -71,6 +71,8 @@ public:
     bool hasFileBytes() const { return m_bytes.hasBytes(); }
     // The records whose 168 bytes lie in the file as read (reads it when needed).
     int recordCount();
+    // The count a fleet file's header promises (reads it when needed); -1 for a single-plane file.
+    int promisedCount();
     // Rows 1..168 of record id as the file held them when last read or
     // written; the view, without a copy, stays good until the file is read again.
     QByteArray storedBytes(int id) const;

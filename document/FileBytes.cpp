@@ -55,9 +55,7 @@ std::optional<bool> FileBytes::read(QString *error)
                                                                                  ByteFile::reason(file));
         return std::nullopt;
     }
-    const QFileInfo info(m_file.path);
-    m_file.size = info.size();
-    m_file.modified = info.lastModified();
+    takeIdentity();
     const bool changed = !m_hasBytes || bytes != m_bytes;
     m_bytes = std::move(bytes);
     m_hasBytes = true;
@@ -104,8 +102,14 @@ int FileBytes::recordCount() const
     case FileKind::Fleet:
         break;
     }
-    const int promised = m_bytes.size() >= 2 ? quint8(m_bytes[0]) | quint8(m_bytes[1]) << 8 : 0;
-    return FleetFile::shape(promised, m_bytes.size()).listed;
+    return FleetFile::shape(promisedCount(), m_bytes.size()).listed;
+}
+
+int FileBytes::promisedCount() const
+{
+    if (m_kind != FileKind::Fleet)
+        return -1;
+    return m_bytes.size() >= 2 ? quint8(m_bytes[0]) | quint8(m_bytes[1]) << 8 : 0;
 }
 
 qint64 FileBytes::at(int id) const
@@ -124,13 +128,27 @@ QByteArrayView FileBytes::record(int id) const
 void FileBytes::store(int id, const QByteArray &rows)
 {
     const qint64 start = at(id);
+    // The size and time stay those of the last whole read: the next look
+    // reads the file again and sees any other change made meanwhile.
     if (m_hasBytes && id >= 0 && start + rows.size() <= m_bytes.size())
         m_bytes.replace(start, rows.size(), rows);
-    if (m_kind != FileKind::Folder) {
-        const QFileInfo info(m_file.path);
-        m_file.size = info.size();
-        m_file.modified = info.lastModified();
-    }
+}
+
+void FileBytes::takeIdentity()
+{
+    const QFileInfo info(m_file.path);
+    m_file.size = info.size();
+    m_file.modified = info.lastModified();
+    m_readAt = QDateTime::currentDateTimeUtc();
+}
+
+bool FileBytes::unchangedSinceRead() const
+{
+    if (!m_hasBytes || m_kind == FileKind::Folder || !m_readAt.isValid())
+        return false;
+    const QFileInfo info(m_file.path);
+    return info.exists() && info.size() == m_file.size && info.lastModified() == m_file.modified
+           && m_file.modified.toUTC().msecsTo(m_readAt) > 2000;
 }
 
 QString FileBytes::pathOf(int id) const

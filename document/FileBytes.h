@@ -39,8 +39,15 @@ public:
     std::optional<bool> read(QString *error);
     void relist();
     bool hasBytes() const { return m_hasBytes; }
+    // Whether the file certainly holds what was read: its size and time are
+    // those of the read, and that time lay well before the read (a later
+    // write cannot have kept it). A folder is always looked at again.
+    bool unchangedSinceRead() const;
 
     int recordCount() const;
+    // The count a fleet's header promises; -1 for a single-plane file or a
+    // folder, which promise none.
+    int promisedCount() const;
     // Rows 1..168 of record id; empty when the file does not hold them.
     QByteArrayView record(int id) const;
     // The file now holds these rows at record id's place.
@@ -58,7 +65,10 @@ private:
     qint64 at(int id) const;
     std::optional<bool> readFolder(QString *error);
 
+    void takeIdentity();
+
     FileIdentity m_file;
+    QDateTime m_readAt; // when m_file's size and time were taken
     FileKind m_kind = FileKind::Fleet;
     QByteArray m_bytes;     // the file; a folder's records one after another
     bool m_hasBytes = false;

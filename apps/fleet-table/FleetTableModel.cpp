@@ -133,7 +133,7 @@ QVariant FleetTableModel::data(const QModelIndex &index, int role) const
             return record;
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
+        return m_indexMarks ? m_indexMarks(record, role) : QVariant();
     }
     const FieldTable::Field *field = fieldOf(index.column());
     if (!field)

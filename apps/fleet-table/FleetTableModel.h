@@ -16,6 +16,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
+
 class Document;
 
 class FleetTableModel : public QAbstractTableModel
@@ -67,6 +69,8 @@ public:
 
     // What a changed cell's background role holds (a brush, given by the window).
     void setChangedBackground(const QVariant &background) { m_changedBackground = background; }
+    // What the index column shows of a record besides its number (a mark of its problems), by role.
+    void setIndexMarks(std::function<QVariant(int record, int role)> marks) { m_indexMarks = std::move(marks); }
 
 private:
     QString displayText(const FieldTable::Field &field, const FieldTable::RowValues &rows) const;
@@ -87,5 +91,6 @@ private:
     QString m_filterText;
     mutable QHash<int, FieldTable::RowValues> m_working; // open records' rows, decoded once
     QVariant m_changedBackground;
+    std::function<QVariant(int, int)> m_indexMarks;
     QString m_lastRefusal;
 };

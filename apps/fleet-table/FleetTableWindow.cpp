@@ -6,6 +6,7 @@
 #include "apps/fleet-table/FleetTableColumns.h"
 #include "apps/fleet-table/FleetTableView.h"
 #include "apps/common/PatchActions.h"
+#include "apps/fleet-table/ProblemsPanel.h"
 #include "apps/common/UndoActions.h"
 #include "document/Document.h"
 #include "apps/fleet-table/FleetTableModel.h"
@@ -112,6 +113,7 @@ FleetTableWindow::FleetTableWindow(Document &document, Hooks hooks, QWidget *par
     layout->addWidget(m_view, 1);
     setCentralWidget(central);
     buildMenus();
+    new ProblemsPanel(this);
 
     connect(m_filter, &QLineEdit::textChanged, this, &FleetTableWindow::applyFilter);
     connect(m_view, &FleetTableView::showRecordRequested, this, [this](const QModelIndex &index) {

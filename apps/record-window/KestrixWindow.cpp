@@ -4,6 +4,7 @@
 #include "apps/common/FileWatch.h"
 #include "apps/common/PatchActions.h"
 #include "apps/record-window/MainMenu.h"
+#include "apps/record-window/ProblemStatus.h"
 #include "apps/record-window/RecordTransferActions.h"
 #include "apps/common/ScreenFit.h"
 #include "apps/record-window/StatusLine.h"
@@ -65,6 +66,8 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
     MainMenu::addTransferItems(this, transfer->fileItems(), transfer->editItems());
     MainMenu::addTransferItems(this, (new PatchActions(m_document, this))->items(), {});
     m_status = new StatusLine(this, m_shown);
+    new ProblemStatus(this, m_shown, m_fleet ? ProblemStatus::ListedCodes([this]() -> const QStringList & { return m_fleet->codes(); })
+                                             : ProblemStatus::ListedCodes());
     // The file is the document's: the status line and the watch follow it.
     connect(&m_document, &Document::fileOpened, this, [this] { m_status->setFile(m_document.file().path); });
     new FileWatch(m_document, this);
