@@ -2,6 +2,7 @@
 // sorted, filtered and edited in place over the record window's document.
 #include "WindowHarness.h"
 
+#include "apps/fleet-table/FleetFilterBox.h"
 #include "apps/fleet-table/FleetTableView.h"
 #include "apps/fleet-table/FleetTableWindow.h"
 #include "cli/Cli.h"
@@ -10,7 +11,9 @@
 #include "record/NumberText.h"
 
 #include <QAction>
+#include <QCompleter>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStatusBar>
@@ -228,6 +231,174 @@ private slots:
         QVERIFY(h.dialogs.seen.last().text.startsWith(QStringLiteral("Nothing was pasted")));
         h.window->findChild<QAction *>(QStringLiteral("actionUndo"))->trigger();
         QVERIFY(!h.dirty());
+    }
+
+    // Spreadsheet error texts and numbers with words are no numbers; a
+    // relative edit whose result does not fit is refused as a typed value
+    // that does not fit is. Nothing is written either way.
+    void refusesErrorTextsAndRelativeEditsThatDoNotFit()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        for (const QString &text : {"#N/A", "1940 AD", "8 guns", "n/a", "#VALUE!"}) {
+            const QString before = stored(table, 1, "year");
+            QLineEdit *editor = typeIntoCell(table, 1, "year", text);
+            QVERIFY(editor);
+            QCOMPARE(table->statusBar()->currentMessage(),
+                     QStringLiteral("Not written: Aircraft 1 (HURI), Year: year takes a number, and \"%1\" is none.").arg(text));
+            QCOMPARE(stored(table, 1, "year"), before);
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        const QRegularExpression doesNotFit(QStringLiteral("^Aircraft 1 \\(HURI\\), [^:]+: \"[^\"]+\" does not fit its bytes: "));
+        FleetTableModel *model = table->model();
+        const QString typed = model->apply({{1, column("gun_1.number"), "9999"}}, {});
+        QVERIFY2(doesNotFit.match(typed).hasMatch(), qPrintable(typed));
+        for (const auto &[field, entry] : QList<std::pair<QString, QString>>{
+                 {"year", "*=1e308"}, {"gun_1.ammunition", "*=1e308"}, {"gun_1.type", "*=1e308"},
+                 {"gun_1.number", "/=1e-320"}, {"max_speed", "*=1e308"}, {"crew", "+=1e300"}}) {
+            QVERIFY(stored(table, 1, field).toDouble() != 0);
+            const QString refusal = model->apply({{1, column(field), entry}}, {});
+            QVERIFY2(doesNotFit.match(refusal).hasMatch() || refusal.contains(QStringLiteral("is not a whole number from")),
+                     qPrintable(field + u' ' + refusal));
+        }
+        QVERIFY(!h.dirty());
+        QVERIFY(!h.window->document().canUndo());
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    // A paste fills the columns shown from the current cell; with no current
+    // cell, or one in a hidden column, it writes nothing.
+    void pasteFillsShownColumnsFromAShownCell()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        FleetTableView *view = table->view();
+        const QByteArray before = h.fileBytes();
+        QApplication::clipboard()->setText(QStringLiteral("40000\t41000\tABCD\ttrue\ttrue\n"));
+        const QModelIndex hidden = table->model()->index(1, column("gun_1.type"));
+        QVERIFY(view->isColumnHidden(hidden.column()));
+        view->selectionModel()->setCurrentIndex(hidden, QItemSelectionModel::ClearAndSelect);
+        h.dialogs.answer(QMessageBox::Ok);
+        QTest::keySequence(view, QKeySequence::Paste);
+        QTRY_VERIFY(!h.dialogs.pending());
+        QCOMPARE(h.dialogs.seen.last().text, QStringLiteral("Nothing was pasted: the current cell is in the hidden "
+                                                            "column \"Gun group 1 type\". Click a cell of a shown column, then paste again."));
+        view->selectionModel()->clear();
+        h.dialogs.answer(QMessageBox::Ok);
+        QTest::keySequence(view, QKeySequence::Paste);
+        QTRY_VERIFY(!h.dialogs.pending());
+        QVERIFY(h.dialogs.seen.last().text.startsWith(QStringLiteral("Nothing was pasted: no cell is current")));
+        QVERIFY(!h.dirty());
+        QCOMPARE(h.fileBytes(), before);
+
+        // From a shown cell: the block's fields and no other.
+        const QList<int> shown = [&] {
+            QList<int> columns;
+            for (int c = 0; c < table->model()->columnCount(); ++c)
+                if (!view->isColumnHidden(c))
+                    columns << c;
+            return columns;
+        }();
+        const int speed = column("max_speed");
+        QApplication::clipboard()->setText(QStringLiteral("40000\t41000\n"));
+        view->setCurrentIndex(table->model()->index(1, speed));
+        const FieldTable::RowValues was = table->model()->values(1);
+        QTest::keySequence(view, QKeySequence::Paste);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+        const FieldTable::Field *next = FleetTableModel::fieldOf(shown[shown.indexOf(speed) + 1]);
+        QCOMPARE(FieldTable::differingFields(was, table->model()->values(1)),
+                 (QList<const FieldTable::Field *>{FleetTableModel::fieldOf(speed), next}));
+        QCOMPARE(stored(table, 1, "max_speed"), QStringLiteral("40000"));
+    }
+
+    // The filter box completes the word being typed, marks a query that does
+    // not parse where it is wrong, and keeps the queries that parsed.
+    void filterBoxCompletesMarksAndRemembers()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        table->activateWindow();
+        auto *filter = table->findChild<FleetFilterBox *>("FleetFilter");
+        auto *status = table->findChild<QLabel *>("FleetTableStatus");
+        QAction *find = table->findChild<QAction *>("actionTableFilter");
+        find->trigger();
+        QVERIFY(filter->hasFocus());
+        QTest::keyClicks(filter, "max_sp");
+        QAbstractItemView *popup = filter->wordCompleter()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->model()->index(0, 0).data().toString(), QStringLiteral("max_speed"));
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(filter->text(), QStringLiteral("max_speed"));
+        QTest::keyClicks(filter, " > 600k");
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->model()->index(0, 0).data().toString(), QStringLiteral("600kph"));
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(filter->text(), QStringLiteral("max_speed > 600kph"));
+        const int fast = table->model()->rowCount();
+        QVERIFY(fast > 0 && fast < table->model()->recordCount());
+
+        // A query that does not parse: the core's message, the place marked.
+        filter->setText(QStringLiteral("german or \"Max sped\" > 3"));
+        const FleetQuery::Query wrong = FleetQuery::parse(filter->text());
+        QCOMPARE(status->text(), wrong.error);
+        QCOMPARE(filter->toolTip(), wrong.error);
+        QCOMPARE(filter->markedRange(), (std::pair<int, int>{10, 10}));
+        QCOMPARE(filter->palette().color(QPalette::Text), QColor(Qt::red));
+        QCOMPARE(table->model()->rowCount(), fast);
+        filter->setText(QStringLiteral("german or bomber"));
+        QCOMPARE(filter->markedRange().second, 0);
+        QVERIFY(filter->toolTip().isEmpty());
+
+        // Return keeps the filter and goes to the table; Escape clears it and goes there too.
+        QTest::keyClick(filter, Qt::Key_Return);
+        QVERIFY(table->view()->hasFocus());
+        find->trigger();
+        filter->setText(QStringLiteral("jet"));
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(filter->text().isEmpty());
+        QVERIFY(table->view()->hasFocus());
+        QCOMPARE(table->model()->rowCount(), table->model()->recordCount());
+        find->trigger();
+        QTest::keyClicks(filter, "year >"); // does not parse: not kept
+        QTest::keyClick(filter, Qt::Key_Up);
+        QCOMPARE(filter->text(), QStringLiteral("jet"));
+        QTest::keyClick(filter, Qt::Key_Up);
+        QCOMPARE(filter->text(), QStringLiteral("german or bomber"));
+        QTest::keyClick(filter, Qt::Key_Down);
+        QTest::keyClick(filter, Qt::Key_Down);
+        QCOMPARE(filter->text(), QStringLiteral("year >"));
+        {
+            WindowHarness again; // remembered between runs
+            QCOMPARE(openTable(again)->findChild<FleetFilterBox *>("FleetFilter")->history().mid(0, 2),
+                     (QStringList{"jet", "german or bomber"}));
+        }
+
+        // "Filter by this value" narrows the query, a code with a blank included.
+        QVERIFY(table->model()->apply({{3, FleetTableModel::kCodeColumn, "A B1"}}, {}).isEmpty());
+        filter->setText(QStringLiteral("german or bomber or code=\"A B1\""));
+        table->view()->setCurrentIndex(table->model()->index(table->model()->rowOf(3), FleetTableModel::kCodeColumn));
+        table->findChild<QAction *>("actionFilterByValue")->trigger();
+        QCOMPARE(filter->text(), QStringLiteral("(german or bomber or code=\"A B1\") code=\"A B1\""));
+        QCOMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(table->model()->recordAt(0), 3);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    // Every menu and menu item of the table window has an access letter
+    // (Undo and Redo name their step and are reached by their keys).
+    void everyMenuItemHasAnAccessLetter()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        for (QAction *menu : table->menuBar()->actions()) {
+            QVERIFY2(menu->text().contains(u'&'), qPrintable(menu->text()));
+            menu->menu()->aboutToShow();
+            for (QAction *item : menu->menu()->actions())
+                if (!item->isSeparator() && item->objectName() != u"actionUndo" && item->objectName() != u"actionRedo")
+                    QVERIFY2(item->text().contains(u'&'), qPrintable(item->text()));
+        }
     }
 
     void savesEveryChangedRecordInPlaceWithABackup()
