@@ -272,6 +272,26 @@ QString Document::row(int id, int row) const
     return record->rows[row - 1];
 }
 
+namespace {
+
+// A working row's text as a number. Nearly every row holds a byte's digits,
+// read here without the general conversion: a table edit of a whole column
+// reads every row of every record it touches.
+double rowNumber(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 3)
+        return text.toDouble();
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return text.toDouble();
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
 FieldTable::RowValues Document::rowValues(int id) const
 {
     FieldTable::RowValues values{};
@@ -279,7 +299,7 @@ FieldTable::RowValues Document::rowValues(int id) const
     if (record == m_records.cend())
         return values;
     for (int k = 0; k < Record::kKnownLength; ++k)
-        values[k] = record->rows[k].toDouble();
+        values[k] = rowNumber(record->rows[k]);
     return values;
 }
 

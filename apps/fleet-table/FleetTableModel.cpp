@@ -254,8 +254,8 @@ QString FleetTableModel::apply(const QList<Entry> &entries, const QString &stepN
         if (!field)
             return QStringLiteral("%1: the index cannot be changed").arg(recordName(entry.record));
         auto rows = tried.find(entry.record);
-        if (rows == tried.end())
-            rows = tried.insert(entry.record, values(entry.record));
+        if (rows == tried.end()) // the document's rows, not the cache's: a whole column would fill it
+            rows = tried.insert(entry.record, m_document.values(entry.record));
         QString refusal;
         const QString text = resolve(*field, entry.text, *rows, &refusal);
         if (!refusal.isEmpty())
