@@ -186,7 +186,12 @@ Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const 
             columns[c] = field;
     }
     QSet<int> indexes;
+    const qint64 enough = 100LL * keep;
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        if (result.refused >= enough) {
+            result.stopped = true;
+            break;
+        }
         const QStringList &cells = table.rows[r];
         const int line = table.lines.value(r);
         if (cells.size() > table.header.size()) {

@@ -55,7 +55,8 @@ struct Plan {
     QList<Edit> edits;       // the cells to apply, record by record in field order
     QList<Change> changes;   // every field whose bytes the edits change, and nothing else
     QList<Refusal> refusals; // the values refused, the first `keep` of them; when any, nothing may be applied
-    int refused = 0;         // how many were refused in all
+    int refused = 0;         // how many were refused in all, or before the check stopped
+    bool stopped = false;    // the check stopped at 100 times `keep` refusals: there are more
     int records = 0;         // records with at least one change
     bool ok() const { return refused == 0; }
 };
@@ -68,7 +69,8 @@ struct Plan {
 // order, whatever the column order, so a sound given beside a type wins over
 // the type's preset, and importing the same table twice changes nothing the
 // second time. Only the first `keep` refusals are kept (a window shows a
-// few); all are counted.
+// few); they are counted up to 100 times that, where the check stops: a
+// table that wrong is not worth checking to its end.
 Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const ValuesOf &stored,
           int keep = std::numeric_limits<int>::max());
 

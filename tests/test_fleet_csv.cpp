@@ -219,7 +219,18 @@ private slots:
         const CsvImport::Plan plan = CsvImport::plan(table, count, values, values, 10);
         QCOMPARE(plan.refused, 2 * count); // each row: the speed, and from the second round the index given twice
         QCOMPARE(plan.refusals.size(), 10);
-        QVERIFY(!plan.ok());
+        QVERIFY(!plan.ok() && !plan.stopped);
+        // The check stops at 100 times the refusals kept (at the end of a row).
+        FleetCsv::Table wide;
+        wide.header = QStringList{"index", "year", "crew", "max_speed", "empty_weight", "max_range", "german", "fighter"};
+        for (int record = 0; record < count; ++record) {
+            wide.rows.append(QStringList{QString::number(record)} + QStringList(7, QStringLiteral("#N/A")));
+            wide.lines.append(record + 2);
+        }
+        const CsvImport::Plan stopped = CsvImport::plan(wide, count, values, values, 1);
+        QCOMPARE(stopped.refused, 105);
+        QVERIFY(stopped.stopped);
+        QCOMPARE(CsvImport::plan(wide, count, values, values).refused, 7 * count);
 
         QByteArray large(FleetCsv::kMaxBytes + 1, ' ');
         QBuffer file(&large);

@@ -7,6 +7,7 @@
 #include "apps/fleet-table/FleetTableWindow.h"
 #include "cli/Cli.h"
 #include "apps/fleet-table/FleetTableModel.h"
+#include "files/FleetCsv.h"
 #include "files/FleetFile.h"
 #include "record/NumberText.h"
 
@@ -384,6 +385,53 @@ private slots:
         QCOMPARE(table->model()->rowCount(), 1);
         QCOMPARE(table->model()->recordAt(0), 3);
         QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    // An import through the window refuses what kestrix import refuses,
+    // lists the first 1,000 refusals with their line, column, value and
+    // reason, counts them all, and changes nothing.
+    void importRefusesSpreadsheetErrorTextsAndListsTheFirstThousand()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        const int count = table->model()->recordCount();
+        QStringList fields; // every field but the code: flags refuse these texts too
+        for (const FieldTable::Field *field : FieldTable::fieldsCodeFirst().mid(1))
+            fields << field->name;
+        const QStringList errors{"#N/A", "1940 AD", "8 guns", "n/a", "#VALUE!"};
+        QByteArray csv = FleetCsv::line(QStringList{"index"} + fields);
+        int refused = 0;
+        for (int record = 0; record < count; ++record) {
+            QStringList cells{QString::number(record)};
+            for (int f = 0; f < fields.size(); ++f)
+                cells << errors[(record + f) % errors.size()];
+            csv += FleetCsv::line(cells);
+            refused += int(fields.size());
+        }
+        QVERIFY(refused > 1000);
+        const QString path = h.folder() + QStringLiteral("/errors.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv);
+        file.close();
+        QString details;
+        h.dialogs.answerFile(path);
+        h.dialogs.answerWith([&details](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QCOMPARE(box->objectName(), QStringLiteral("CsvRefusals"));
+            details = box->detailedText();
+            box->accept();
+        });
+        table->findChild<QAction *>(QStringLiteral("actionImportCsv"))->trigger();
+        QTRY_VERIFY(!h.dialogs.pending());
+        const QStringList lines = details.split(u'\n');
+        QCOMPARE(lines.size(), 1001);
+        QVERIFY2(lines.first().startsWith(QStringLiteral("line 2, %1 \"#N/A\": ").arg(fields.first())), qPrintable(lines.first()));
+        QVERIFY(details.contains(QStringLiteral("line 2, year \"%1\": year takes a number, and \"%1\" is none")
+                                     .arg(errors[fields.indexOf("year") % errors.size()])));
+        QCOMPARE(lines.last(), QStringLiteral("… and %1 more, not listed.").arg(QLocale().toString(refused - 1000)));
+        QVERIFY(!h.dirty());
+        QVERIFY(!h.window->document().canUndo());
     }
 
     // Every menu and menu item of the table window has an access letter

@@ -52,13 +52,15 @@ void FleetCsvActions::showRefusals(const CsvImport::Plan &plan)
     const int count = plan.refused;
     QMessageBox box(QMessageBox::Warning, kImport,
                     QStringLiteral("Nothing was changed: %1 %2 refused. Correct %3 and import again.")
-                        .arg(QLocale().toString(count))
+                        .arg(plan.stopped ? QStringLiteral("more than %1").arg(QLocale().toString(count))
+                                          : QLocale().toString(count))
                         .arg(count == 1 ? QStringLiteral("value was") : QStringLiteral("values were"),
                              count == 1 ? QStringLiteral("it") : QStringLiteral("them")),
                     QMessageBox::Ok, m_window);
     box.setObjectName(QStringLiteral("CsvRefusals"));
     if (count > lines.size())
-        lines.append(QStringLiteral("… and %1 more, not listed.").arg(QLocale().toString(count - lines.size())));
+        lines.append(QStringLiteral("… and %1%2 more, not listed.")
+                         .arg(plan.stopped ? QStringLiteral("over ") : QString(), QLocale().toString(count - lines.size())));
     box.setDetailedText(lines.join(QLatin1Char('\n')));
     box.setInformativeText(lines.mid(0, 10).join(QLatin1Char('\n')) + (lines.size() > 10 ? QStringLiteral("\n…") : QString()));
     box.exec();
