@@ -145,7 +145,8 @@ private slots:
         const int fast = table->model()->rowCount();
         filter->setText(QStringLiteral("max_speed>40000 max_sped<3"));
         QCOMPARE(table->model()->rowCount(), fast); // the last good filter stays
-        QVERIFY(status->text().contains(QStringLiteral("max_sped")));
+        QCOMPARE(status->text(), QStringLiteral("%1 of %2 aircraft match").arg(fast).arg(all));
+        QVERIFY(table->findChild<QLabel *>("FleetQueryError")->text().contains(QStringLiteral("max_sped")));
         QCOMPARE(filter->palette().color(QPalette::Text), QColor(Qt::red));
 
         filter->setText(h.listText("List1", 3).left(3).toLower()); // a piece of a code
@@ -343,7 +344,8 @@ private slots:
         // A query that does not parse: the core's message, the place marked.
         filter->setText(QStringLiteral("german or \"Max sped\" > 3"));
         const FleetQuery::Query wrong = FleetQuery::parse(filter->text());
-        QCOMPARE(status->text(), wrong.error);
+        QCOMPARE(table->findChild<QLabel *>("FleetQueryError")->text(), wrong.error);
+        QCOMPARE(status->text(), QStringLiteral("%1 of %2 aircraft match").arg(fast).arg(table->model()->recordCount()));
         QCOMPARE(filter->toolTip(), wrong.error);
         QCOMPARE(filter->markedRange(), (std::pair<int, int>{10, 10}));
         QCOMPARE(filter->palette().color(QPalette::Text), QColor(Qt::red));
@@ -351,6 +353,7 @@ private slots:
         filter->setText(QStringLiteral("german or bomber"));
         QCOMPARE(filter->markedRange().second, 0);
         QVERIFY(filter->toolTip().isEmpty());
+        QVERIFY(table->findChild<QLabel *>("FleetQueryError")->text().isEmpty());
 
         // Return keeps the filter and goes to the table; Escape clears it and goes there too.
         QTest::keyClick(filter, Qt::Key_Return);

@@ -62,9 +62,11 @@ private slots:
             QVERIFY(inSight(filter));
             QVERIFY(filter->width() >= 200);
             QVERIFY(inSight(count));
-            // The count shows whole; an error may be cut short, its whole text the tooltip.
-            if (FleetQuery::parse(query).ok())
-                QVERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()), qPrintable(count->text()));
+            QVERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()), qPrintable(count->text()));
+            // The error in the status line: cut short if it must be, its whole text the tooltip.
+            auto *error = table->findChild<QLabel *>(QStringLiteral("FleetQueryError"));
+            QCOMPARE(error->text(), FleetQuery::parse(query).error);
+            QVERIFY(error->text().isEmpty() || inSight(error));
         }
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }

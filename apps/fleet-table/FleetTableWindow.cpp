@@ -88,8 +88,15 @@ FleetTableWindow::FleetTableWindow(Document &document, Hooks hooks, QWidget *par
     m_filter = new FleetFilterBox;
     m_filter->setPlaceholderText(QStringLiteral("Filter (Ctrl+F): german fighter, max_speed > 600kph or "
                                                 "code ~ /^B/, not jet; Up for earlier filters"));
-    m_status = new ElidedLabel;
+    m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("FleetTableStatus"));
+    // The query's error in the status line: the box and the count keep their room.
+    m_queryError = new ElidedLabel;
+    m_queryError->setObjectName(QStringLiteral("FleetQueryError"));
+    QPalette red = m_queryError->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_queryError->setPalette(red);
+    statusBar()->addWidget(m_queryError, 1);
 
     auto *central = new QWidget;
     auto *top = new QHBoxLayout;
@@ -246,8 +253,10 @@ void FleetTableWindow::updateStatus()
     const int all = m_model->recordCount();
     QString text = shown == all ? QStringLiteral("%1 aircraft").arg(all)
                                 : QStringLiteral("%1 of %2 aircraft match").arg(shown).arg(all);
+    m_status->setText(text);
     // The core's message says what is wrong and where; the table keeps the last good filter.
-    m_status->setText(m_filterError.isEmpty() ? text : m_filterError);
+    m_queryError->setText(m_filterError);
+    m_queryError->setToolTip(m_filterError);
 }
 
 void FleetTableWindow::showMessage(const QString &message)

@@ -55,7 +55,8 @@ private:
     FleetTableModel *m_model;
     FleetTableView *m_view;
     FleetFilterBox *m_filter;
-    QLabel *m_status;
+    QLabel *m_status;     // how many aircraft the filter shows
+    QLabel *m_queryError; // why the query typed does not parse
     QString m_filterError;
     DataBarDelegate *m_dataBars = nullptr;
     QAction *m_compare = nullptr;
