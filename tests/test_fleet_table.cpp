@@ -313,6 +313,44 @@ private slots:
         QCOMPARE(stored(table, 1, "max_speed"), QStringLiteral("40000"));
     }
 
+    // Copy and compare read the selection's ranges: overlapping ranges count
+    // each cell once, a hidden column is left out, a cell not selected
+    // stays empty in its row.
+    void copiesAndComparesOverlappingRanges()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        table->activateWindow();
+        FleetTableView *view = table->view();
+        FleetTableModel *model = table->model();
+        const int year = column("year"), crew = column("crew"), stall = column("stall_speed");
+        QVERIFY(year + 1 == crew && crew + 1 == stall);
+        view->setColumnHidden(crew, true);
+        QItemSelection ranges;
+        ranges.select(model->index(1, year), model->index(3, stall)); // year, (crew), stall speed
+        ranges.select(model->index(2, year), model->index(5, year));
+        view->selectionModel()->select(ranges, QItemSelectionModel::ClearAndSelect);
+        view->setCurrentIndex(model->index(5, year));
+        view->selectionModel()->select(ranges, QItemSelectionModel::ClearAndSelect);
+        QTest::keySequence(view, QKeySequence::Copy);
+        QString expected;
+        for (int record = 1; record <= 5; ++record)
+            expected += stored(table, record, "year") + u'\t' + (record <= 3 ? stored(table, record, "stall_speed") : QString()) + u'\n';
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+
+        // Five aircraft: compared; nine: refused with a message.
+        QAction *compare = table->findChild<QAction *>(QStringLiteral("actionCompare"));
+        compare->trigger();
+        QTRY_VERIFY(table->findChild<QWidget *>(QStringLiteral("CompareWindow")));
+        ranges.select(model->index(4, year), model->index(9, year));
+        view->selectionModel()->select(ranges, QItemSelectionModel::ClearAndSelect);
+        h.dialogs.answer(QMessageBox::Ok);
+        compare->trigger();
+        QTRY_VERIFY(!h.dialogs.pending());
+        QVERIFY(h.dialogs.seen.last().text.startsWith(QStringLiteral("Select cells of two to eight aircraft to compare "
+                                                                     "(more than 8 are selected)")));
+    }
+
     // The filter box completes the word being typed, marks a query that does
     // not parse where it is wrong, and keeps the queries that parsed.
     void filterBoxCompletesMarksAndRemembers()

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -200,7 +201,9 @@ void FleetTableWindow::compareSelection()
                                                 "any cell of a row chooses that aircraft.").arg(how));
         return;
     }
-    const QList<int> rows = TableSelection(selected, {FleetTableModel::kIndexColumn}).rows();
+    QList<int> columns(m_model->columnCount());
+    std::iota(columns.begin(), columns.end(), 0);
+    const QList<int> rows = TableSelection(selected, columns).rows();
     QList<int> records;
     for (int row : std::as_const(rows))
         records.append(m_model->recordAt(row));

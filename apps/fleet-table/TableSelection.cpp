@@ -12,12 +12,23 @@ TableSelection::TableSelection(const QItemSelection &selection, const QList<int>
     }
     if (lastRow < 0)
         return;
-    // Which rows and which of the columns have a cell in some range.
+    // Which of the columns have a cell in some range, and which rows have
+    // one in those columns.
+    QBitArray given(lastColumn + 1);
+    for (int column : columns)
+        if (column >= 0 && column <= lastColumn)
+            given.setBit(column);
     QBitArray rowHit(lastRow + 1);
     QBitArray columnHit(lastColumn + 1);
     for (const QItemSelectionRange &range : selection) {
-        rowHit.fill(true, range.top(), range.bottom() + 1);
-        columnHit.fill(true, range.left(), range.right() + 1);
+        bool any = false;
+        for (int column = range.left(); column <= range.right(); ++column)
+            if (given.testBit(column)) {
+                columnHit.setBit(column);
+                any = true;
+            }
+        if (any)
+            rowHit.fill(true, range.top(), range.bottom() + 1);
     }
     for (int row = 0; row <= lastRow; ++row)
         if (rowHit.testBit(row))

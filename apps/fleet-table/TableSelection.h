@@ -14,7 +14,7 @@ public:
     // the hidden ones, say), kept in the order given.
     TableSelection(const QItemSelection &selection, const QList<int> &columns);
 
-    // The rows with a selected cell, ascending, each once.
+    // The rows with a selected cell in the columns given, ascending, each once.
     const QList<int> &rows() const { return m_rows; }
     // The columns given that have a selected cell, in the order given.
     const QList<int> &columns() const { return m_columns; }
