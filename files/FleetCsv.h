@@ -14,7 +14,7 @@ class QIODevice;
 namespace FleetCsv {
 
 // The largest text an import reads: a whole fleet of 32,767 aircraft with
-// every field exports as about 23 MB, so anything larger is not one.
+// every field exports as 13 to 20 MB, so three times that is not one.
 constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
 
 // One line of fields, ended by CRLF.
