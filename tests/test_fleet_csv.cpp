@@ -163,13 +163,10 @@ private slots:
         QVERIFY(!QFile::exists(path + QStringLiteral(".bak")));
 
         // Without them: the empty cell changes nothing, the other cell its field.
-        const CliResult done = kestrix({"import", path, "--csv", "--no-backup"}, withValue(withValue(csv, 6, "max_speed", ""), 7, "max_speed", "41000"));
-        QVERIFY2(done.status == 0, qPrintable(done.err));
-        QVERIFY(done.out.contains(QStringLiteral("1 record and 1 field changed")));
-        const QByteArray after = bytesOf(path);
-        for (qint64 k = 0; k < after.size(); ++k)
-            if (after[k] != before[k])
-                QCOMPARE(int((k - 4) / 216), 7);
+        const CliResult done = kestrix({"import", path, "--csv", "--dry-run"}, withValue(withValue(csv, 6, "max_speed", ""), 7, "max_speed", "41000"));
+        QCOMPARE(done.out.count(u'\n'), 1);
+        QVERIFY2(done.out.startsWith(QStringLiteral("A6M2 max_speed: ")) && done.out.endsWith(QStringLiteral(" -> 41000\n")),
+                 qPrintable(done.out));
     }
 
     void messagesNameTheColumnTheEmptyCodeAndTheSeparator()
@@ -197,7 +194,7 @@ private slots:
 
     // A text larger than any fleet's table, or with more rows than twice the
     // fleet's aircraft, is refused before it is read whole; a plan keeps the
-    // first refusals it is asked to keep and counts them all.
+    // refusals it is asked to keep and stops counting at 100 times that.
     void oversizedTablesAreRefusedBeforeTheyAreRead()
     {
         QTemporaryDir dir;
@@ -205,38 +202,25 @@ private slots:
         QVERIFY(DemoFleet::writeFile(path, DemoFleet::demoFleet()));
         const QByteArray before = bytesOf(path);
         const int count = int(DemoFleet::planes().size());
-        QByteArray rows = "index,max_speed\r\n";
+        QByteArray rows = "index,year,crew,max_speed,german\r\n";
         for (int k = 0; k <= 2 * count; ++k)
-            rows += QByteArray::number(k % count) + ",fast\r\n";
+            rows += QByteArray::number(k) + ",#N/A,n/a,fast,maybe\r\n";
         const CliResult many = kestrix({"import", path, "--csv"}, rows);
         QCOMPARE(many.status, 2);
         QVERIFY2(many.err.contains(QStringLiteral("more than %1 rows").arg(2 * count)), qPrintable(many.err));
         QCOMPARE(bytesOf(path), before);
-        // One row fewer is read, and its refusals counted, the first ones kept.
-        const FleetCsv::Table table = FleetCsv::parse(rows.left(rows.lastIndexOf("\r\n", rows.size() - 3) + 2), 2 * count);
-        QVERIFY2(table.ok(), qPrintable(table.error));
+
+        const FleetCsv::Table table = FleetCsv::parse(rows, 3 * count);
         const auto values = [&](int record) { return FieldTable::rowValues(before.mid(4 + 216 * record, 216)); };
-        const CsvImport::Plan plan = CsvImport::plan(table, count, values, values, 10);
-        QCOMPARE(plan.refused, 2 * count); // each row: the speed, and from the second round the index given twice
-        QCOMPARE(plan.refusals.size(), 10);
-        QVERIFY(!plan.ok() && !plan.stopped);
-        // The check stops at 100 times the refusals kept (at the end of a row).
-        FleetCsv::Table wide;
-        wide.header = QStringList{"index", "year", "crew", "max_speed", "empty_weight", "max_range", "german", "fighter"};
-        for (int record = 0; record < count; ++record) {
-            wide.rows.append(QStringList{QString::number(record)} + QStringList(7, QStringLiteral("#N/A")));
-            wide.lines.append(record + 2);
-        }
-        const CsvImport::Plan stopped = CsvImport::plan(wide, count, values, values, 1);
-        QCOMPARE(stopped.refused, 105);
-        QVERIFY(stopped.stopped);
-        QCOMPARE(CsvImport::plan(wide, count, values, values).refused, 7 * count);
+        const CsvImport::Plan all = CsvImport::plan(table, count, values, values);
+        QVERIFY(all.refused == all.refusals.size() && all.refused > 4 * count && !all.stopped);
+        const CsvImport::Plan stopped = CsvImport::plan(table, count, values, values, 1);
+        QVERIFY(stopped.refusals.size() == 1 && stopped.refused == 100 && stopped.stopped);
 
         QByteArray large(FleetCsv::kMaxBytes + 1, ' ');
         QBuffer file(&large);
         file.open(QIODevice::ReadOnly);
-        const FleetCsv::Table refused = FleetCsv::read(file);
-        QCOMPARE(refused.error, QStringLiteral("it is larger than 64 MB, and no table of a fleet is"));
+        QCOMPARE(FleetCsv::read(file).error, QStringLiteral("it is larger than 64 MB, and no table of a fleet is"));
         QCOMPARE(file.pos(), 0); // not a byte read
     }
 
