@@ -259,7 +259,6 @@ void FleetTableWindow::updateStatus()
     m_status->setText(text);
     // The core's message says what is wrong and where; the table keeps the last good filter.
     m_queryError->setText(m_filterError);
-    m_queryError->setToolTip(m_filterError);
 }
 
 void FleetTableWindow::showMessage(const QString &message)
