@@ -10,11 +10,13 @@
 //   kestrix_bench --patch        the patch rows alone
 //   kestrix_bench --check        kestrix check and the live re-check alone
 //   kestrix_bench --problems     the fleet table's Problems panel alone
+//   kestrix_bench --selection    the fleet table's large selections and the `or` filter alone
 #include "bench/CheckBench.h"
 #include "bench/ProblemsBench.h"
 #include "bench/FreshProcess.h"
 #include "bench/Measure.h"
 #include "bench/ManyRecords.h"
+#include "bench/SelectionBench.h"
 #include "bench/TableActions.h"
 #include "bench/WindowDriver.h"
 #include "demo/DemoFleet.h"
@@ -223,8 +225,6 @@ void printTable(const TableActions &t, const std::vector<double> &where)
 // The query language on 32767 records: a three-term `or` in this process
 // over every record, against the loop that reads the same rows and tests
 // nothing, and `kestrix list --where` against `kestrix list`.
-const QString kOrQuery = QStringLiteral("max_speed > 600kph or code ~ /^B/ or german and bomber");
-
 struct QueryRuns {
     std::vector<double> floor, query, listFloor, listWhere;
     int selected = 0;
@@ -282,6 +282,44 @@ void printQuery(const QueryRuns &q)
     printReference("FleetQuery / reading its rows", stats(q.query).median / stats(q.floor).median, "x");
     printReference("kestrix list --where / kestrix list", stats(q.listWhere).median / stats(q.listFloor).median, "x");
     std::printf("\nThe query: %s (selects %d of 32767 records)\n", qPrintable(kOrQuery), q.selected);
+}
+
+// The table's large selections and its filter typed as a three-term `or`,
+// and kestrix list --where with that query, on 32767 records.
+void printSelection(const SelectionTimings &t, const std::vector<double> &listFloor, const std::vector<double> &where)
+{
+    printSection("fleet table selections, 32767 records, all columns");
+    printRow("each keystroke typing the three-term or, painted", "ms", t.keystroke.painted);
+    printRow("every field of every record decoded (floor)", "ms", t.decode);
+    printRow("Ctrl+A then Ctrl+C, handled", "ms", t.copy.handled);
+    printRow("Ctrl+A then Ctrl+D (more than eight: refused), painted", "ms", t.compare.painted);
+    printRow("one column's +=1 converted, no document (floor)", "ms", t.encode);
+    printRow("one column selected, Ctrl+Enter +=1, painted", "ms", t.relative.painted);
+    printRow("kestrix list (floor)", "ms", listFloor);
+    printRow("kestrix list --where, the three-term or", "ms", where);
+    std::printf("\n| %-58s | %9s | %13s | %6s |\n", "fleet table selection target", "value", "limit", "");
+    std::printf("|%s|-----------|---------------|--------|\n", QByteArray(60, '-').constData());
+    printTarget("filter keystroke, three-term or, slowest", stats(t.keystroke.painted).max, 50, "ms");
+    printTarget("kestrix list --where, median", stats(where).median, 100, "ms");
+    printTarget("Ctrl+A Ctrl+C, slowest", stats(t.copy.handled).max, 1000, "ms");
+    printTarget("Ctrl+A Ctrl+D, slowest", stats(t.compare.painted).max, 100, "ms");
+    printTarget("Ctrl+Enter +=1 on a whole column, slowest", stats(t.relative.painted).max, 2000, "ms");
+    printReference("Ctrl+C / decoding every field", stats(t.copy.handled).median / stats(t.decode).median, "x");
+    printReference("Ctrl+Enter / converting the column", stats(t.relative.painted).median / stats(t.encode).median, "x");
+    printReference("characters copied", double(t.copiedBytes), "chars");
+}
+
+int selectionOnly()
+{
+    QTemporaryDir large;
+    DemoFleet::writeFile(fleetIn(large), fleetOf(32767));
+    QDir::setCurrent(large.path());
+    const SelectionTimings timings = selectionTimings(5);
+    const auto listFloor = processRuns(cliPath(), {"list", fleetIn(large)}, 0);
+    const auto where = processRuns(cliPath(), {"list", fleetIn(large), "--where", kOrQuery}, 0);
+    printHeader();
+    printSelection(timings, listFloor, where);
+    return 0;
 }
 
 int queryOnly()
@@ -490,6 +528,8 @@ int main(int argc, char *argv[])
         return checkOnly();
     if (args.value(1) == QLatin1String("--problems"))
         return problemsOnly();
+    if (args.value(1) == QLatin1String("--selection"))
+        return selectionOnly();
 
     QTemporaryDir small, large, changed, saves, cli;
     const QByteArray fleet32767 = fleetOf(32767);
@@ -523,6 +563,9 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "every record changed ...\n");
     const ManyRecords many = manyRecords(3);
     DemoFleet::writeFile(fleetIn(large), fleet32767); // the saves above changed it
+
+    std::fprintf(stderr, "fleet table selections ...\n");
+    const SelectionTimings selections = selectionTimings(5);
 
     std::fprintf(stderr, "command-line tool ...\n");
     const QString kestrix = cliPath();
@@ -589,6 +632,7 @@ int main(int argc, char *argv[])
     printMany(many);
     std::fprintf(stderr, "fleet query ...\n");
     printQuery(queryRuns(fleetIn(large), kestrix));
+    printSelection(selections, list, processRuns(kestrix, {"list", fleetIn(large), "--where", kOrQuery}, 0));
     printPatch(patches);
     QTemporaryDir checked;
     printCheck(checkTimings(kestrix, writeCheckFleet(checked.path()), n));

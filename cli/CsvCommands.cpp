@@ -12,6 +12,7 @@
 #include "files/FleetFile.h"
 #include "record/RecordLayout.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QIODevice>
 
@@ -75,7 +76,10 @@ int importFleetCsv(const QStringList &arguments, const Options &options, Io &io)
     if (!readFleet(arguments, QStringLiteral("import"), document, io))
         return Usage;
     const QString path = document.file().path;
-    const FleetCsv::Table table = FleetCsv::parse(io.in ? io.in->readAll() : QByteArray());
+    // Refused before it is read whole: larger than any fleet's table, or more rows than twice its aircraft.
+    QBuffer none;
+    none.open(QIODevice::ReadOnly);
+    const FleetCsv::Table table = FleetCsv::read(io.in ? *io.in : none, 2 * qsizetype(document.recordCount()));
     if (!table.ok())
         return io.fail(Usage, QStringLiteral("standard input: %1; nothing was written.").arg(table.error));
     // The fleet as one document, exactly as the window's holds it: the

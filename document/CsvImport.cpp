@@ -1,6 +1,7 @@
 #include "document/CsvImport.h"
 
 #include "document/Document.h"
+#include "document/QueryNames.h"
 #include "files/FleetFile.h"
 #include "record/NumberText.h"
 
@@ -44,6 +45,8 @@ QString Refusal::text() const
 {
     if (column.isEmpty())
         return QStringLiteral("line %1: %2").arg(line).arg(reason);
+    if (value.isNull())
+        return QStringLiteral("line %1, column \"%2\": %3").arg(line).arg(column, reason);
     return QStringLiteral("line %1, %2 \"%3\": %4").arg(line).arg(column, value, reason);
 }
 
@@ -86,8 +89,20 @@ struct RecordCells {
     QList<std::pair<const FieldTable::Field *, QString>> cells; // field, cell as written
 };
 
+// Counts a refusal and keeps it while fewer than `keep` are kept.
+struct Refusals {
+    Plan &plan;
+    int keep;
+    void add(const Refusal &refusal)
+    {
+        ++plan.refused;
+        if (plan.refusals.size() < keep)
+            plan.refusals.append(refusal);
+    }
+};
+
 void planRecord(const RecordCells &given, const FieldTable::RowValues &start, const FieldTable::RowValues &stored,
-                Plan &result)
+                Plan &result, Refusals &refusals)
 {
     QList<std::pair<const FieldTable::Field *, QString>> cells = given.cells;
     std::stable_sort(cells.begin(), cells.end(),
@@ -114,7 +129,7 @@ void planRecord(const RecordCells &given, const FieldTable::RowValues &start, co
         const FieldTable::Encoded encoded = Document::tryEdit(*field, text, tried);
         const QString refusal = encoded.refusal;
         if (!refusal.isEmpty()) {
-            result.refusals.append({given.line, field->name, written, refusal});
+            refusals.add({given.line, field->name, written, refusal});
             refused = true;
             continue;
         }
@@ -138,12 +153,13 @@ void planRecord(const RecordCells &given, const FieldTable::RowValues &start, co
 
 } // namespace
 
-Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const ValuesOf &stored)
+Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const ValuesOf &stored, int keep)
 {
     Plan result;
+    Refusals refusals{result, keep};
     const int indexColumn = int(table.header.indexOf(kIndex));
     if (indexColumn < 0) {
-        result.refusals.append({1, {}, {}, QStringLiteral("there is no \"index\" column; each row names its "
+        refusals.add({1, {}, {}, QStringLiteral("there is no \"index\" column; each row names its "
                                                           "record by index, as the export writes it")});
         return result;
     }
@@ -154,7 +170,7 @@ Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const 
     for (int c = 0; c < table.header.size(); ++c) {
         const QString &name = table.header[c];
         if (seen.contains(name)) {
-            result.refusals.append({1, name, {}, QStringLiteral("the column is given twice")});
+            refusals.add({1, name, {}, QStringLiteral("the column is given twice")});
             continue;
         }
         seen.insert(name);
@@ -162,18 +178,24 @@ Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const 
             continue;
         const FieldTable::Field *field = FieldTable::find(name);
         if (!field)
-            result.refusals.append({1, name, {}, QStringLiteral("no field has this name (`kestrix --fields` lists them)")});
+            refusals.add({1, name, {}, QStringLiteral("no field has this name: did you mean %1? (`kestrix --fields` "
+                                                      "lists them)").arg(QueryNames::nearestName(name))});
         else if (field->kind == FieldTable::Kind::Code)
             codeColumn = c;
         else
             columns[c] = field;
     }
     QSet<int> indexes;
+    const qint64 enough = 100LL * keep;
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        if (result.refused >= enough) {
+            result.stopped = true;
+            break;
+        }
         const QStringList &cells = table.rows[r];
         const int line = table.lines.value(r);
         if (cells.size() > table.header.size()) {
-            result.refusals.append({line, {}, {}, QStringLiteral("the row has %1 fields, the header %2")
+            refusals.add({line, {}, {}, QStringLiteral("the row has %1 fields, the header %2")
                                                       .arg(cells.size()).arg(table.header.size())});
             continue;
         }
@@ -181,21 +203,28 @@ Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const 
         bool isNumber = false;
         const int record = indexText.toInt(&isNumber);
         if (!isNumber || record < 0 || record >= count) {
-            result.refusals.append({line, kIndex, indexText, QStringLiteral("the fleet has records 0 to %1").arg(count - 1)});
+            refusals.add({line, kIndex, indexText, QStringLiteral("the fleet has records 0 to %1").arg(count - 1)});
             continue;
         }
         if (indexes.contains(record)) {
-            result.refusals.append({line, kIndex, indexText, QStringLiteral("the record is given twice")});
+            refusals.add({line, kIndex, indexText, QStringLiteral("the record is given twice")});
             continue;
         }
         indexes.insert(record);
         const FieldTable::RowValues start = shown(record);
         if (codeColumn >= 0) {
             const QString code = cells.value(codeColumn);
-            if (codeKey(code) != codeKey(FieldTable::codeText(start))) {
-                result.refusals.append({line, QStringLiteral("code"), code,
-                                        QStringLiteral("record %1 is \"%2\"; the row is not applied (a file from "
-                                                       "another fleet?)").arg(record).arg(codeKey(FieldTable::codeText(start)))});
+            const QString own = codeKey(FieldTable::codeText(start));
+            if (code.trimmed().isEmpty() && !own.isEmpty()) {
+                refusals.add({line, QStringLiteral("code"), code,
+                              QStringLiteral("the code cell is empty; record %1 is \"%2\": give its code, or leave "
+                                             "the code column out").arg(record).arg(own)});
+                continue;
+            }
+            if (codeKey(code) != own) {
+                refusals.add({line, QStringLiteral("code"), code,
+                              QStringLiteral("record %1 is \"%2\"; the row is not applied (a file from "
+                                             "another fleet?)").arg(record).arg(own)});
                 continue;
             }
         }
@@ -204,7 +233,7 @@ Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const 
             // An empty cell leaves the field alone: spreadsheets drop values they cannot read.
             if (columns[c] && !cells[c].trimmed().isEmpty())
                 given.cells.append({columns[c], cells[c]});
-        planRecord(given, start, stored(record), result);
+        planRecord(given, start, stored(record), result, refusals);
     }
     return result;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 
 class Document;
 
@@ -29,8 +30,8 @@ QByteArray recordLine(int record, const QList<const FieldTable::Field *> &fields
 
 struct Refusal {
     int line = 0;     // the file's line (the header is line 1)
-    QString column;
-    QString value;
+    QString column;   // empty when the whole line is refused
+    QString value;    // null for a column of the header
     QString reason;
     QString text() const;
 };
@@ -53,9 +54,11 @@ struct Change {
 struct Plan {
     QList<Edit> edits;       // the cells to apply, record by record in field order
     QList<Change> changes;   // every field whose bytes the edits change, and nothing else
-    QList<Refusal> refusals; // every value refused; when any, nothing may be applied
+    QList<Refusal> refusals; // the values refused, the first `keep` of them; when any, nothing may be applied
+    int refused = 0;         // how many were refused in all, or before the check stopped
+    bool stopped = false;    // the check stopped at 100 times `keep` refusals: there are more
     int records = 0;         // records with at least one change
-    bool ok() const { return refusals.isEmpty(); }
+    bool ok() const { return refused == 0; }
 };
 
 // Checks a table against a fleet of count records. shown gives a record's
@@ -65,8 +68,11 @@ struct Plan {
 // sound): then it puts the value back. The cells of a record apply in field
 // order, whatever the column order, so a sound given beside a type wins over
 // the type's preset, and importing the same table twice changes nothing the
-// second time.
-Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const ValuesOf &stored);
+// second time. Only the first `keep` refusals are kept (a window shows a
+// few); they are counted up to 100 times that, where the check stops: a
+// table that wrong is not worth checking to its end.
+Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const ValuesOf &stored,
+          int keep = std::numeric_limits<int>::max());
 
 // Applies a checked plan as one undo step: each record is opened in the
 // document when it is not open yet (from the file's bytes, as stored), then

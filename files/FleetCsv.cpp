@@ -1,5 +1,7 @@
 #include "files/FleetCsv.h"
 
+#include <QIODevice>
+#include <QLocale>
 #include <QStringDecoder>
 
 namespace FleetCsv {
@@ -20,12 +22,16 @@ QString quoted(const QString &field)
 }
 
 // The separator of the header line: the one of comma and semicolon that
-// occurs more often outside quotes.
+// occurs more often outside quotes. Blank lines before it are skipped, as
+// the reading skips them.
 QChar separatorOf(const QString &text)
 {
     int commas = 0, semicolons = 0;
-    bool inQuotes = false;
+    bool inQuotes = false, blank = true;
     for (QChar c : text) {
+        if (blank && (c == u'\n' || c == u'\r' || c == u' ' || c == u'\t'))
+            continue;
+        blank = false;
         if (c == u'"')
             inQuotes = !inQuotes;
         else if (!inQuotes && (c == u'\n' || c == u'\r'))
@@ -49,7 +55,7 @@ QByteArray line(const QStringList &fields)
     return out.join(QLatin1Char(',')).toUtf8() + "\r\n";
 }
 
-Table parse(const QByteArray &bytes)
+Table parse(const QByteArray &bytes, qsizetype maxRows)
 {
     Table table;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -72,12 +78,19 @@ Table parse(const QByteArray &bytes)
     };
     const auto endRecord = [&] {
         endField();
-        // A line holding nothing is skipped, not read as a row of empty fields.
-        if (!(fields.size() == 1 && fields[0].isEmpty())) {
+        // A line holding nothing (or blanks) is skipped, not read as a row of empty fields.
+        if (!(fields.size() == 1 && fields[0].trimmed().isEmpty())) {
             records.append(fields);
             starts.append(recordLine);
         }
         fields.clear();
+        // The header and maxRows rows at most.
+        return maxRows < 0 || records.size() <= maxRows + 1;
+    };
+    const auto tooMany = [&] {
+        table.error = QStringLiteral("it has more than %1 rows, twice the aircraft of the fleet; each row names "
+                                     "one aircraft, so it is no table of this fleet").arg(QLocale().toString(maxRows));
+        return table;
     };
     for (qsizetype k = 0; k < text.size(); ++k) {
         const QChar c = text[k];
@@ -103,7 +116,8 @@ Table parse(const QByteArray &bytes)
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
                 ++k;
-            endRecord();
+            if (!endRecord())
+                return tooMany();
             recordLine = ++lineNumber;
         } else if (quotedField) {
             table.error = QStringLiteral("line %1: text after a closing quote; a quote inside a quoted field is "
@@ -118,8 +132,8 @@ Table parse(const QByteArray &bytes)
         table.error = QStringLiteral("line %1: a quoted field is never closed").arg(recordLine);
         return table;
     }
-    if (fieldStarted || !fields.isEmpty())
-        endRecord();
+    if ((fieldStarted || !fields.isEmpty()) && !endRecord())
+        return tooMany();
     if (records.isEmpty()) {
         table.error = QStringLiteral("the text is empty; it needs a header line of field names");
         return table;
@@ -131,6 +145,21 @@ Table parse(const QByteArray &bytes)
     table.rows = std::move(records);
     table.lines = std::move(starts);
     return table;
+}
+
+Table read(QIODevice &device, qsizetype maxRows)
+{
+    const auto tooLarge = [] {
+        Table table;
+        table.error = QStringLiteral("it is larger than %1 MB, and no table of a fleet is").arg(kMaxBytes >> 20);
+        return table;
+    };
+    if (!device.isSequential() && device.size() > kMaxBytes)
+        return tooLarge();
+    const QByteArray bytes = device.read(kMaxBytes + 1);
+    if (bytes.size() > kMaxBytes)
+        return tooLarge();
+    return parse(bytes, maxRows);
 }
 
 } // namespace FleetCsv

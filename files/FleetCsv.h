@@ -9,7 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 namespace FleetCsv {
+
+// The largest text an import reads: a whole fleet of 32,767 aircraft with
+// every field exports as 13 to 20 MB, so three times that is not one.
+constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
 
 // One line of fields, ended by CRLF.
 QByteArray line(const QStringList &fields);
@@ -22,7 +28,13 @@ struct Table {
     bool ok() const { return error.isEmpty(); }
 };
 
-// The header and the rows of a text; blank lines are skipped.
-Table parse(const QByteArray &text);
+// The header and the rows of a text; blank lines are skipped. With
+// maxRows, a text of more rows is refused as soon as the row past the
+// limit is reached, without reading the rest.
+Table parse(const QByteArray &text, qsizetype maxRows = -1);
+
+// Reads a table from a file or a stream of at most kMaxBytes (a larger one
+// is refused before its bytes are read) and of at most maxRows rows.
+Table read(QIODevice &device, qsizetype maxRows = -1);
 
 } // namespace FleetCsv

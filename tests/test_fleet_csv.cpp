@@ -8,6 +8,7 @@
 #include "files/FleetCsv.h"
 #include "files/FleetFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -132,6 +133,95 @@ private slots:
         // Text that is no table at all.
         QCOMPARE(kestrix({"import", path, "--csv"}, "index,code\n1,\"P5").status, 2);
         QCOMPARE(kestrix({"import", path, "--csv"}, "code\nP51D").status, 1);
+    }
+
+    // What spreadsheets write for values they cannot show, and numbers with
+    // words, are refused in numeric fields, each named with its line,
+    // column, value and reason; nothing is written. An empty cell leaves its
+    // field alone.
+    void spreadsheetErrorTextsAreRefusedAndEmptyCellsLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("planes.dat"));
+        QVERIFY(DemoFleet::writeFile(path, DemoFleet::demoFleet()));
+        const QByteArray before = bytesOf(path);
+        const QByteArray csv = kestrix({"export", path, "--csv"}).out.toUtf8();
+        const QList<std::tuple<int, QString, QString>> refused{
+            {1, "year", "#N/A"}, {2, "year", "1940 AD"}, {3, "gun_1.number", "8 guns"},
+            {4, "max_speed", "n/a"}, {5, "crew", "#VALUE!"}};
+        QByteArray edited = withValue(withValue(csv, 6, "max_speed", ""), 7, "max_speed", "41000");
+        for (const auto &[record, field, value] : refused)
+            edited = withValue(edited, record, field, value);
+        const CliResult result = kestrix({"import", path, "--csv"}, edited);
+        QCOMPARE(result.status, 1);
+        for (const auto &[record, field, value] : refused)
+            QVERIFY2(result.err.contains(QStringLiteral("line %1, %2 \"%3\": %2 takes a number, and \"%3\" is none")
+                                             .arg(record + 2).arg(field, value)),
+                     qPrintable(result.err));
+        QVERIFY(result.err.contains(QStringLiteral("5 values were refused; nothing was written")));
+        QCOMPARE(bytesOf(path), before);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".bak")));
+
+        // Without them: the empty cell changes nothing, the other cell its field.
+        const CliResult done = kestrix({"import", path, "--csv", "--dry-run"}, withValue(withValue(csv, 6, "max_speed", ""), 7, "max_speed", "41000"));
+        QCOMPARE(done.out.count(u'\n'), 1);
+        QVERIFY2(done.out.startsWith(QStringLiteral("A6M2 max_speed: ")) && done.out.endsWith(QStringLiteral(" -> 41000\n")),
+                 qPrintable(done.out));
+    }
+
+    void messagesNameTheColumnTheEmptyCodeAndTheSeparator()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("planes.dat"));
+        QVERIFY(DemoFleet::writeFile(path, DemoFleet::demoFleet()));
+        const QString code = kestrix({"list", path}).out.split(u'\n')[1].section(u'\t', 1, 1);
+        const CliResult unknown = kestrix({"import", path, "--csv"}, "index,code,max_sped\r\n1," + code.toUtf8() + ",3\r\n");
+        QCOMPARE(unknown.status, 1);
+        QVERIFY2(unknown.err.contains(QStringLiteral("line 1, column \"max_sped\": no field has this name: did you mean "
+                                                     "max_speed?")), qPrintable(unknown.err));
+        const CliResult empty = kestrix({"import", path, "--csv"}, "index,code,max_speed\r\n1,,41000\r\n");
+        QCOMPARE(empty.status, 1);
+        QVERIFY2(empty.err.contains(QStringLiteral("line 2, column \"code\": the code cell is empty; record 1 is \"%1\"")
+                                        .arg(code)), qPrintable(empty.err));
+        QVERIFY(!empty.err.contains(QStringLiteral("another fleet")));
+        // Blank lines before the header choose no separator.
+        const FleetCsv::Table semicolons = FleetCsv::parse("\r\n \r\nindex;code;max_speed\r\n1;\"A,B\";41000\r\n");
+        QVERIFY(semicolons.ok());
+        QCOMPARE(semicolons.header, (QStringList{"index", "code", "max_speed"}));
+        QCOMPARE(semicolons.rows, (QList<QStringList>{{"1", "A,B", "41000"}}));
+        QCOMPARE(semicolons.lines, QList<int>{4});
+    }
+
+    // A text larger than any fleet's table, or with more rows than twice the
+    // fleet's aircraft, is refused before it is read whole; a plan keeps the
+    // refusals it is asked to keep and stops counting at 100 times that.
+    void oversizedTablesAreRefusedBeforeTheyAreRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("planes.dat"));
+        QVERIFY(DemoFleet::writeFile(path, DemoFleet::demoFleet()));
+        const QByteArray before = bytesOf(path);
+        const int count = int(DemoFleet::planes().size());
+        QByteArray rows = "index,year,crew,max_speed,german\r\n";
+        for (int k = 0; k <= 2 * count; ++k)
+            rows += QByteArray::number(k) + ",#N/A,n/a,fast,maybe\r\n";
+        const CliResult many = kestrix({"import", path, "--csv"}, rows);
+        QCOMPARE(many.status, 2);
+        QVERIFY2(many.err.contains(QStringLiteral("more than %1 rows").arg(2 * count)), qPrintable(many.err));
+        QCOMPARE(bytesOf(path), before);
+
+        const FleetCsv::Table table = FleetCsv::parse(rows, 3 * count);
+        const auto values = [&](int record) { return FieldTable::rowValues(before.mid(4 + 216 * record, 216)); };
+        const CsvImport::Plan all = CsvImport::plan(table, count, values, values);
+        QVERIFY(all.refused == all.refusals.size() && all.refused > 4 * count && !all.stopped);
+        const CsvImport::Plan stopped = CsvImport::plan(table, count, values, values, 1);
+        QVERIFY(stopped.refusals.size() == 1 && stopped.refused == 100 && stopped.stopped);
+
+        QByteArray large(FleetCsv::kMaxBytes + 1, ' ');
+        QBuffer file(&large);
+        file.open(QIODevice::ReadOnly);
+        QCOMPARE(FleetCsv::read(file).error, QStringLiteral("it is larger than 64 MB, and no table of a fleet is"));
+        QCOMPARE(file.pos(), 0); // not a byte read
     }
 
     void exportSelectsWithWhere()

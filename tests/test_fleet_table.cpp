@@ -3,17 +3,21 @@
 #include "CliRun.h"
 #include "WindowHarness.h"
 
+#include "apps/fleet-table/FleetFilterBox.h"
 #include "apps/fleet-table/FleetTableView.h"
 #include "apps/fleet-table/FleetTableWindow.h"
 #include "cli/Cli.h"
 #include "apps/fleet-table/FleetTableModel.h"
+#include "files/FleetCsv.h"
 #include "files/FleetFile.h"
 #include "record/NumberText.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QCompleter>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStatusBar>
@@ -144,7 +148,8 @@ private slots:
         const int fast = table->model()->rowCount();
         filter->setText(QStringLiteral("max_speed>40000 max_sped<3"));
         QCOMPARE(table->model()->rowCount(), fast); // the last good filter stays
-        QVERIFY(status->text().contains(QStringLiteral("max_sped")));
+        QCOMPARE(status->text(), QStringLiteral("%1 of %2 aircraft match").arg(fast).arg(all));
+        QVERIFY(table->findChild<QLabel *>("FleetQueryError")->text().contains(QStringLiteral("max_sped")));
         QCOMPARE(filter->palette().color(QPalette::Text), QColor(Qt::red));
 
         filter->setText(h.listText("List1", 3).left(3).toLower()); // a piece of a code
@@ -231,6 +236,211 @@ private slots:
         QVERIFY(h.dialogs.seen.last().text.startsWith(QStringLiteral("Nothing was pasted")));
         h.window->findChild<QAction *>(QStringLiteral("actionUndo"))->trigger();
         QVERIFY(!h.dirty());
+    }
+
+    // Spreadsheet error texts and numbers with words are no numbers; a
+    // relative edit whose result is beyond any number does not fit, as a
+    // typed value too large does not. Nothing is written either way.
+    void refusesErrorTextsAndRelativeEditsThatDoNotFit()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        for (const QString &text : {"#N/A", "1940 AD", "8 guns", "n/a", "#VALUE!"}) {
+            QLineEdit *editor = typeIntoCell(table, 1, "year", text);
+            QCOMPARE(table->statusBar()->currentMessage(),
+                     QStringLiteral("Not written: Aircraft 1 (HURI), Year: year takes a number, and \"%1\" is none.").arg(text));
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        const QRegularExpression doesNotFit(QStringLiteral("^Aircraft 1 \\(HURI\\), [^:]+: \"[^\"]+\" does not fit its bytes: "));
+        QVERIFY(doesNotFit.match(table->model()->apply({{1, column("gun_1.number"), "9999"}}, {})).hasMatch());
+        for (const QString &edit : {"year *=1e308", "gun_1.ammunition *=1e308", "gun_1.type *=1e308", "gun_1.number /=1e-320"}) {
+            const QString refusal = table->model()->apply({{1, column(edit.section(u' ', 0, 0)), edit.section(u' ', 1)}}, {});
+            QVERIFY2(doesNotFit.match(refusal).hasMatch(), qPrintable(refusal));
+        }
+        QVERIFY(!h.dirty() && !h.window->document().canUndo());
+    }
+
+    // A paste fills the columns shown from the current cell; with no current
+    // cell, or one in a hidden column, it writes nothing.
+    void pasteFillsShownColumnsFromAShownCell()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        FleetTableView *view = table->view();
+        QApplication::clipboard()->setText(QStringLiteral("40000\t41000\tABCD\ttrue\ttrue\n"));
+        const QModelIndex hidden = table->model()->index(1, column("gun_1.type"));
+        QVERIFY(view->isColumnHidden(hidden.column()));
+        for (const QString &why : {"the current cell is in the hidden column \"Gun group 1 type\". Click a cell of a "
+                                   "shown column, then paste again.", "no cell is current. Click the cell"}) {
+            view->selectionModel()->setCurrentIndex(why.startsWith(u"no") ? QModelIndex() : hidden,
+                                                    QItemSelectionModel::ClearAndSelect);
+            h.dialogs.answer(QMessageBox::Ok);
+            QTest::keySequence(view, QKeySequence::Paste);
+            QTRY_VERIFY(!h.dialogs.pending());
+            QVERIFY2(h.dialogs.seen.last().text.startsWith(QStringLiteral("Nothing was pasted: ") + why),
+                     qPrintable(h.dialogs.seen.last().text));
+        }
+        QVERIFY(!h.dirty());
+        // From a shown cell: the block's fields and no other (the next shown column is Empty weight).
+        QApplication::clipboard()->setText(QStringLiteral("40000\t1234\n"));
+        view->setCurrentIndex(table->model()->index(1, column("max_speed")));
+        const FieldTable::RowValues was = table->model()->values(1);
+        QTest::keySequence(view, QKeySequence::Paste);
+        QCOMPARE(FieldTable::differingFields(was, table->model()->values(1)),
+                 (QList<const FieldTable::Field *>{FieldTable::find(u"max_speed"), FieldTable::find(u"empty_weight")}));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    // Copy and compare read the selection's ranges: overlapping ranges count
+    // each cell once, a hidden column is left out, a cell not selected
+    // stays empty in its row.
+    void copiesAndComparesOverlappingRanges()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        FleetTableView *view = table->view();
+        FleetTableModel *model = table->model();
+        const int year = column("year"), crew = column("crew"), stall = column("stall_speed");
+        QVERIFY(year + 1 == crew && crew + 1 == stall);
+        view->setColumnHidden(crew, true);
+        QItemSelection ranges;
+        ranges.select(model->index(1, year), model->index(3, stall)); // year, (crew), stall speed
+        ranges.select(model->index(2, year), model->index(5, year));
+        view->selectionModel()->select(ranges, QItemSelectionModel::ClearAndSelect);
+        QTest::keySequence(view, QKeySequence::Copy);
+        QString expected;
+        for (int record = 1; record <= 5; ++record)
+            expected += stored(table, record, "year") + u'\t' + (record <= 3 ? stored(table, record, "stall_speed") : QString()) + u'\n';
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+
+        // Five aircraft: compared; nine: refused with a message.
+        QAction *compare = table->findChild<QAction *>(QStringLiteral("actionCompare"));
+        compare->trigger();
+        QTRY_VERIFY(table->findChild<QWidget *>(QStringLiteral("CompareWindow")));
+        ranges.select(model->index(4, year), model->index(9, year));
+        view->selectionModel()->select(ranges, QItemSelectionModel::ClearAndSelect);
+        h.dialogs.answer(QMessageBox::Ok);
+        compare->trigger();
+        QTRY_VERIFY(!h.dialogs.pending());
+        QVERIFY(h.dialogs.seen.last().text.startsWith(QStringLiteral("Select cells of two to eight aircraft to compare "
+                                                                     "(more than 8 are selected)")));
+    }
+
+    // The filter box completes the word being typed, marks a query that does
+    // not parse where it is wrong, and keeps the queries that parsed.
+    void filterBoxCompletesMarksAndRemembers()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        table->activateWindow();
+        auto *filter = table->findChild<FleetFilterBox *>("FleetFilter");
+        auto *status = table->findChild<QLabel *>("FleetTableStatus");
+        QAction *find = table->findChild<QAction *>("actionTableFilter");
+        find->trigger();
+        QVERIFY(filter->hasFocus());
+        QAbstractItemView *popup = filter->wordCompleter()->popup();
+        for (const auto &[typed, offered] : {std::pair{"max_sp", "max_speed"}, std::pair{" > 600k", "max_speed > 600kph"}}) {
+            QTest::keyClicks(filter, typed);
+            QTRY_VERIFY(popup->isVisible());
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+            QCOMPARE(filter->text(), QString::fromLatin1(offered));
+        }
+        const int fast = table->model()->rowCount();
+
+        // A query that does not parse: the core's message, the place marked.
+        filter->setText(QStringLiteral("german or \"Max sped\" > 3"));
+        const FleetQuery::Query wrong = FleetQuery::parse(filter->text());
+        QCOMPARE(table->findChild<QLabel *>("FleetQueryError")->text(), wrong.error);
+        QCOMPARE(status->text(), QStringLiteral("%1 of %2 aircraft match").arg(fast).arg(table->model()->recordCount()));
+        QCOMPARE(filter->toolTip(), wrong.error);
+        QCOMPARE(filter->markedRange(), (std::pair<int, int>{10, 10}));
+        QCOMPARE(filter->palette().color(QPalette::Text), QColor(Qt::red));
+        QCOMPARE(table->model()->rowCount(), fast);
+        filter->setText(QStringLiteral("german or bomber"));
+        QVERIFY(filter->markedRange().second == 0 && filter->toolTip().isEmpty());
+        QVERIFY(table->findChild<QLabel *>("FleetQueryError")->text().isEmpty());
+
+        // Return keeps the filter and goes to the table; Escape clears it and goes there too.
+        QTest::keyClick(filter, Qt::Key_Return);
+        QVERIFY(table->view()->hasFocus());
+        find->trigger();
+        filter->setText(QStringLiteral("jet"));
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(filter->text().isEmpty() && table->view()->hasFocus());
+        QCOMPARE(table->model()->rowCount(), table->model()->recordCount());
+        find->trigger();
+        QTest::keyClicks(filter, "year >"); // does not parse: not kept
+        for (const auto &[key, shown] : {std::pair{Qt::Key_Up, "jet"}, {Qt::Key_Up, "german or bomber"},
+                                         {Qt::Key_Down, "jet"}, {Qt::Key_Down, "year >"}}) {
+            QTest::keyClick(filter, key);
+            QCOMPARE(filter->text(), QString::fromLatin1(shown));
+        }
+        {
+            WindowHarness again; // remembered between runs
+            QCOMPARE(openTable(again)->findChild<FleetFilterBox *>("FleetFilter")->history().mid(0, 2),
+                     (QStringList{"jet", "german or bomber"}));
+        }
+
+        // "Filter by this value" narrows the query, a code with a blank included.
+        QVERIFY(table->model()->apply({{3, FleetTableModel::kCodeColumn, "A B1"}}, {}).isEmpty());
+        filter->setText(QStringLiteral("german or bomber or code=\"A B1\""));
+        table->view()->setCurrentIndex(table->model()->index(table->model()->rowOf(3), FleetTableModel::kCodeColumn));
+        table->findChild<QAction *>("actionFilterByValue")->trigger();
+        QCOMPARE(filter->text(), QStringLiteral("(german or bomber or code=\"A B1\") code=\"A B1\""));
+        QVERIFY(table->model()->rowCount() == 1 && table->model()->recordAt(0) == 3);
+    }
+
+    // An import through the window refuses what kestrix import refuses,
+    // lists the first 1,000 refusals, counts them all, and changes nothing.
+    void importRefusesSpreadsheetErrorTextsAndListsTheFirstThousand()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        QStringList fields; // every field but the code: flags refuse these texts too
+        for (const FieldTable::Field *field : FieldTable::fieldsCodeFirst().mid(1))
+            fields << field->name;
+        const QStringList errors{"#N/A", "1940 AD", "8 guns", "n/a", "#VALUE!"};
+        QByteArray csv = FleetCsv::line(QStringList{"index"} + fields);
+        const int count = table->model()->recordCount();
+        for (int record = 0; record < count; ++record) {
+            QStringList cells{QString::number(record)};
+            for (int f = 0; f < fields.size(); ++f)
+                cells << errors[(record + f) % errors.size()];
+            csv += FleetCsv::line(cells);
+        }
+        const QString path = h.folder() + QStringLiteral("/errors.csv");
+        QVERIFY(DemoFleet::writeFile(path, csv));
+        QString details;
+        h.dialogs.answerFile(path);
+        h.dialogs.answerWith([&details](QWidget *modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("CsvRefusals"));
+            details = qobject_cast<QMessageBox *>(modal)->detailedText();
+            qobject_cast<QMessageBox *>(modal)->accept();
+        });
+        table->findChild<QAction *>(QStringLiteral("actionImportCsv"))->trigger();
+        QTRY_VERIFY(!h.dialogs.pending());
+        const QStringList lines = details.split(u'\n');
+        QCOMPARE(lines.size(), 1001);
+        QVERIFY(details.contains(QStringLiteral("line 2, year \"%1\": year takes a number, and \"%1\" is none")
+                                     .arg(errors[fields.indexOf("year") % errors.size()])));
+        QCOMPARE(lines.last(), QStringLiteral("… and %1 more, not listed.").arg(QLocale().toString(count * fields.size() - 1000)));
+        QVERIFY(!h.dirty() && !h.window->document().canUndo());
+    }
+
+    // Every menu and menu item of the table window has an access letter
+    // (Undo and Redo name their step and are reached by their keys).
+    void everyMenuItemHasAnAccessLetter()
+    {
+        WindowHarness h;
+        FleetTableWindow *table = openTable(h);
+        for (QAction *menu : table->menuBar()->actions()) {
+            QVERIFY2(menu->text().contains(u'&'), qPrintable(menu->text()));
+            menu->menu()->aboutToShow();
+            for (QAction *item : menu->menu()->actions())
+                if (!item->isSeparator() && item->objectName() != u"actionUndo" && item->objectName() != u"actionRedo")
+                    QVERIFY2(item->text().contains(u'&'), qPrintable(item->text()));
+        }
     }
 
     void savesEveryChangedRecordInPlaceWithABackup()

@@ -81,7 +81,11 @@ void ScreenFit::makeScrollable(QMainWindow *window)
 
 void ScreenFit::fitToScreen(QMainWindow *window)
 {
-    const QSize natural = window->sizeHint();
+    fitToScreen(window, window->sizeHint());
+}
+
+void ScreenFit::fitToScreen(QWidget *window, const QSize &natural)
+{
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableGeometry().size() : natural;
     if (natural.width() <= available.width() && natural.height() <= available.height()) {

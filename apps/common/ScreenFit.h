@@ -4,6 +4,8 @@
 // the window opens at its natural size where the screen has room for it,
 // at the available area otherwise.
 class QMainWindow;
+class QSize;
+class QWidget;
 
 namespace ScreenFit {
 
@@ -16,5 +18,9 @@ void makeScrollable(QMainWindow *window);
 
 // The size to open at, for the screen the window is on; call before show().
 void fitToScreen(QMainWindow *window);
+// The same for a window that prefers a size of its own (a table that
+// could use any width): that size where the screen has room for it, the
+// screen's available area otherwise.
+void fitToScreen(QWidget *window, const QSize &preferred);
 
 } // namespace ScreenFit

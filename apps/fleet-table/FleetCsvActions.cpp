@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTableView>
@@ -20,6 +21,8 @@ namespace {
 const QString kExport = QStringLiteral("Export CSV");
 const QString kImport = QStringLiteral("Import CSV");
 const QStringList kFilters{QStringLiteral("CSV files (*.csv *.CSV)"), QStringLiteral("All files (*)")};
+// The refusals a dialog lists; the others are counted.
+constexpr int kRefusalsShown = 1000;
 
 } // namespace
 
@@ -38,6 +41,29 @@ void FleetCsvActions::addTo(QMenu *menu)
     exportAction->setObjectName(QStringLiteral("actionExportCsv"));
     QAction *importAction = menu->addAction(QStringLiteral("&Import CSV…"), this, &FleetCsvActions::importCsv);
     importAction->setObjectName(QStringLiteral("actionImportCsv"));
+}
+
+void FleetCsvActions::showRefusals(const CsvImport::Plan &plan)
+{
+    QStringList lines;
+    lines.reserve(plan.refusals.size());
+    for (const CsvImport::Refusal &refusal : plan.refusals)
+        lines.append(refusal.text());
+    const int count = plan.refused;
+    QMessageBox box(QMessageBox::Warning, kImport,
+                    QStringLiteral("Nothing was changed: %1 %2 refused. Correct %3 and import again.")
+                        .arg(plan.stopped ? QStringLiteral("more than %1").arg(QLocale().toString(count))
+                                          : QLocale().toString(count))
+                        .arg(count == 1 ? QStringLiteral("value was") : QStringLiteral("values were"),
+                             count == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                    QMessageBox::Ok, m_window);
+    box.setObjectName(QStringLiteral("CsvRefusals"));
+    if (count > lines.size())
+        lines.append(QStringLiteral("… and %1%2 more, not listed.")
+                         .arg(plan.stopped ? QStringLiteral("over ") : QString(), QLocale().toString(count - lines.size())));
+    box.setDetailedText(lines.join(QLatin1Char('\n')));
+    box.setInformativeText(lines.mid(0, 10).join(QLatin1Char('\n')) + (lines.size() > 10 ? QStringLiteral("\n…") : QString()));
+    box.exec();
 }
 
 QFileDialog *FleetCsvActions::dialog()
@@ -98,7 +124,9 @@ void FleetCsvActions::importCsv()
                                                     .arg(ByteFile::shown(path), ByteFile::reason(file)));
         return;
     }
-    const FleetCsv::Table table = FleetCsv::parse(file.readAll());
+    // A text larger than any fleet's table, or of more rows than twice the
+    // fleet's aircraft, is refused before it is read whole.
+    const FleetCsv::Table table = FleetCsv::read(file, 2 * qsizetype(m_model->recordCount()));
     if (!table.ok()) {
         QMessageBox::warning(m_window, kImport, QStringLiteral("%1 is no table the import reads: %2. Nothing was changed.")
                                                     .arg(ByteFile::shown(path), table.error));
@@ -106,22 +134,9 @@ void FleetCsvActions::importCsv()
     }
     const CsvImport::Plan plan = CsvImport::plan(
         table, m_model->recordCount(), [this](int record) { return m_document.values(record); },
-        [this](int record) { return FieldTable::rowValues(m_document.storedBytes(record)); });
+        [this](int record) { return FieldTable::rowValues(m_document.storedBytes(record)); }, kRefusalsShown);
     if (!plan.ok()) {
-        QStringList lines;
-        for (const CsvImport::Refusal &refusal : plan.refusals)
-            lines.append(refusal.text());
-        QMessageBox box(QMessageBox::Warning, kImport,
-                        QStringLiteral("Nothing was changed: %1 %2 refused. Correct %3 and import again.")
-                            .arg(plan.refusals.size())
-                            .arg(plan.refusals.size() == 1 ? QStringLiteral("value was") : QStringLiteral("values were"),
-                                 plan.refusals.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")),
-                        QMessageBox::Ok, m_window);
-        box.setObjectName(QStringLiteral("CsvRefusals"));
-        box.setDetailedText(lines.join(QLatin1Char('\n')));
-        box.setInformativeText(lines.mid(0, 10).join(QLatin1Char('\n'))
-                               + (lines.size() > 10 ? QStringLiteral("\n…") : QString()));
-        box.exec();
+        showRefusals(plan);
         return;
     }
     if (const QString refusal = CsvImport::apply(m_document, plan, kImport); !refusal.isEmpty()) {

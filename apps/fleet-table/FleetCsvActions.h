@@ -4,6 +4,10 @@
 // edited table comes back as one undo step, checked whole first.
 #include <QObject>
 
+namespace CsvImport {
+struct Plan;
+}
+
 class Document;
 class FleetTableModel;
 class QFileDialog;
@@ -23,6 +27,8 @@ public:
 
 private:
     QFileDialog *dialog();
+    // Nothing was changed: the refusals (the first of them) and their count.
+    void showRefusals(const CsvImport::Plan &plan);
 
     Document &m_document;
     FleetTableModel *m_model;

@@ -61,35 +61,39 @@ void FleetTableColumns::setUp(QTableView *view)
     QObject::connect(header, &QWidget::customContextMenuRequested, view, [view, header](const QPoint &at) {
         QMenu menu(header);
         menu.setObjectName(QStringLiteral("FleetColumnsMenu"));
-        const int clicked = header->logicalIndexAt(at);
-        if (clicked > FleetTableModel::kCodeColumn) {
-            menu.addAction(QStringLiteral("Hide \"%1\"").arg(FleetTableModel::fieldOf(clicked)->label), view, [view, clicked] {
-                view->setColumnHidden(clicked, true);
-                remember(view);
-            });
-        }
-        menu.addAction(QStringLiteral("Show the default columns"), view, [view] {
-            show(view, defaultShown());
-            remember(view);
-        });
-        menu.addAction(QStringLiteral("Show all columns"), view, [view] {
-            for (int column = 0; column < view->model()->columnCount(); ++column)
-                view->setColumnHidden(column, false);
-            remember(view);
-        });
-        menu.addSeparator();
-        QMenu *columns = menu.addMenu(QStringLiteral("Columns"));
-        for (int column = FleetTableModel::kCodeColumn; column < view->model()->columnCount(); ++column) {
-            const FieldTable::Field *field = FleetTableModel::fieldOf(column);
-            QAction *action = columns->addAction(field->label);
-            action->setCheckable(true);
-            action->setChecked(!view->isColumnHidden(column));
-            action->setToolTip(field->name);
-            QObject::connect(action, &QAction::toggled, view, [view, column](bool on) {
-                view->setColumnHidden(column, !on);
-                remember(view);
-            });
-        }
+        addChoices(&menu, view, header->logicalIndexAt(at));
         menu.exec(header->mapToGlobal(at));
     });
+}
+
+void FleetTableColumns::addChoices(QMenu *menu, QTableView *view, int clicked)
+{
+    if (clicked > FleetTableModel::kCodeColumn) {
+        menu->addAction(QStringLiteral("&Hide \"%1\"").arg(FleetTableModel::fieldOf(clicked)->label), view, [view, clicked] {
+            view->setColumnHidden(clicked, true);
+            remember(view);
+        });
+    }
+    menu->addAction(QStringLiteral("Show the &default columns"), view, [view] {
+        show(view, defaultShown());
+        remember(view);
+    });
+    menu->addAction(QStringLiteral("Show &all columns"), view, [view] {
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            view->setColumnHidden(column, false);
+        remember(view);
+    });
+    menu->addSeparator();
+    QMenu *columns = menu->addMenu(QStringLiteral("&Columns"));
+    for (int column = FleetTableModel::kCodeColumn; column < view->model()->columnCount(); ++column) {
+        const FieldTable::Field *field = FleetTableModel::fieldOf(column);
+        QAction *action = columns->addAction(field->label);
+        action->setCheckable(true);
+        action->setChecked(!view->isColumnHidden(column));
+        action->setToolTip(field->name);
+        QObject::connect(action, &QAction::toggled, view, [view, column](bool on) {
+            view->setColumnHidden(column, !on);
+            remember(view);
+        });
+    }
 }

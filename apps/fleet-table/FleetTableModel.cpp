@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <optional>
 
@@ -228,6 +230,15 @@ QString FleetTableModel::resolve(const FieldTable::Field &field, const QString &
     }
     const double result = op == u'+' ? *own + *operand : op == u'-' ? *own - *operand
                           : op == u'*' ? *own * *operand : *own / *operand;
+    if (!std::isfinite(result)) {
+        // Beyond the largest number: no field holds it, as no typed value that large fits.
+        const long double exact = op == u'*' ? (long double)*own * *operand : (long double)*own / *operand;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.15LG", exact);
+        *refusal = QStringLiteral("\"%1\" does not fit its bytes: %2 %3 gives a number larger than any field "
+                                  "holds").arg(QString::fromLatin1(text), field.name, entry.trimmed());
+        return {};
+    }
     return Number::NumberText(result);
 }
 
@@ -243,8 +254,8 @@ QString FleetTableModel::apply(const QList<Entry> &entries, const QString &stepN
         if (!field)
             return QStringLiteral("%1: the index cannot be changed").arg(recordName(entry.record));
         auto rows = tried.find(entry.record);
-        if (rows == tried.end())
-            rows = tried.insert(entry.record, values(entry.record));
+        if (rows == tried.end()) // the document's rows, not the cache's: a whole column would fill it
+            rows = tried.insert(entry.record, m_document.values(entry.record));
         QString refusal;
         const QString text = resolve(*field, entry.text, *rows, &refusal);
         if (!refusal.isEmpty())

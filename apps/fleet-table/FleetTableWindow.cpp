@@ -1,13 +1,19 @@
 #include "apps/fleet-table/FleetTableWindow.h"
 
 #include "apps/compare/CompareWindow.h"
+#include "apps/common/ScreenFit.h"
+#include "apps/common/UndoActions.h"
+#include "apps/fleet-table/CellBlock.h"
 #include "apps/fleet-table/DataBarDelegate.h"
+#include "apps/fleet-table/ElidedLabel.h"
 #include "apps/fleet-table/FleetCsvActions.h"
+#include "apps/fleet-table/FleetFilterBox.h"
 #include "apps/fleet-table/FleetTableColumns.h"
 #include "apps/fleet-table/FleetTableView.h"
 #include "apps/common/PatchActions.h"
 #include "apps/fleet-table/ProblemsPanel.h"
 #include "apps/common/UndoActions.h"
+#include "apps/fleet-table/TableSelection.h"
 #include "document/Document.h"
 #include "apps/fleet-table/FleetTableModel.h"
 #include "editors/ChangeMarks.h"
@@ -18,9 +24,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -29,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -43,18 +48,8 @@ QSettings tableSettings()
                      QCoreApplication::applicationName());
 }
 
-// A clipboard text as rows of tab-separated cells, as spreadsheets copy them.
-QList<QStringList> cellBlock(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    QList<QStringList> block;
-    for (const QString &line : std::as_const(lines))
-        block.append(line.split(u'\t'));
-    return block;
-}
+// The size the table opens at where the screen has room for it.
+constexpr QSize kPreferredSize(1200, 640);
 
 } // namespace
 
@@ -94,14 +89,18 @@ FleetTableWindow::FleetTableWindow(Document &document, Hooks hooks, QWidget *par
                                                  metrics.horizontalAdvance(sample) + 16, 40}));
     }
 
-    m_filter = new QLineEdit;
-    m_filter->setObjectName(QStringLiteral("FleetFilter"));
-    m_filter->setPlaceholderText(QStringLiteral("Filter: flag names or code text (german fighter), "
-                                                "comparisons of stored values (max_speed>40000 year<1943)"));
-    m_filter->setClearButtonEnabled(true);
-    m_filter->installEventFilter(this);
+    m_filter = new FleetFilterBox;
+    m_filter->setPlaceholderText(QStringLiteral("Filter (Ctrl+F): german fighter, max_speed > 600kph or "
+                                                "code ~ /^B/, not jet; Up for earlier filters"));
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("FleetTableStatus"));
+    // The query's error in the status line: the box and the count keep their room.
+    m_queryError = new ElidedLabel;
+    m_queryError->setObjectName(QStringLiteral("FleetQueryError"));
+    QPalette red = m_queryError->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_queryError->setPalette(red);
+    statusBar()->addWidget(m_queryError, 1);
 
     auto *central = new QWidget;
     auto *top = new QHBoxLayout;
@@ -116,6 +115,7 @@ FleetTableWindow::FleetTableWindow(Document &document, Hooks hooks, QWidget *par
     new ProblemsPanel(this);
 
     connect(m_filter, &QLineEdit::textChanged, this, &FleetTableWindow::applyFilter);
+    connect(m_filter, &FleetFilterBox::left, this, &FleetTableWindow::focusTable);
     connect(m_view, &FleetTableView::showRecordRequested, this, [this](const QModelIndex &index) {
         m_hooks.showRecord(m_model->recordAt(index.row()));
     });
@@ -123,7 +123,7 @@ FleetTableWindow::FleetTableWindow(Document &document, Hooks hooks, QWidget *par
     connect(m_view, &FleetTableView::pasteRequested, this, &FleetTableWindow::paste);
     connect(m_view, &QWidget::customContextMenuRequested, this, &FleetTableWindow::showCellMenu);
     updateStatus();
-    resize(1200, 640);
+    ScreenFit::fitToScreen(this, kPreferredSize);
 }
 
 void FleetTableWindow::buildMenus()
@@ -166,6 +166,10 @@ void FleetTableWindow::buildMenus()
         m_filter->setFocus(Qt::ShortcutFocusReason);
         m_filter->selectAll();
     });
+    // The cell menu's filter, for the keyboard: the current cell's value.
+    QAction *byValue = edit->addAction(QStringLiteral("Filter by this &value"), this,
+                                       [this] { filterByValue(m_view->currentIndex()); });
+    byValue->setObjectName(QStringLiteral("actionFilterByValue"));
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("menuTableView"));
@@ -180,22 +184,31 @@ void FleetTableWindow::buildMenus()
         tableSettings().setValue(kDataBarsKey, on);
         m_view->viewport()->update();
     });
+    // The header's column choices, for the keyboard too.
+    QMenu *columns = view->addMenu(QStringLiteral("C&olumns"));
+    columns->setObjectName(QStringLiteral("menuTableColumns"));
+    connect(columns, &QMenu::aboutToShow, this, [this, columns] {
+        columns->clear();
+        FleetTableColumns::addChoices(columns, m_view, m_view->currentIndex().column());
+    });
 }
 
 void FleetTableWindow::compareSelection()
 {
-    QList<int> rows;
-    for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes())
-        if (!rows.contains(index.row()))
-            rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    if (rows.size() < 2 || rows.size() > 8) {
+    const QItemSelection selected = m_view->selectionModel()->selection();
+    // Counted only as far as needed: a whole fleet selected answers at once.
+    const int count = TableSelection::rowCount(selected, 8);
+    if (count < 2 || count > 8) {
+        const QString how = count > 8 ? QStringLiteral("more than 8 are") : count == 1 ? QStringLiteral("1 is")
+                                                                                       : QStringLiteral("%1 are").arg(count);
         QMessageBox::information(this, QStringLiteral("Compare"),
-                                 QStringLiteral("Select cells of two to eight aircraft to compare (%1 %2 selected); "
-                                                "any cell of a row chooses that aircraft.")
-                                     .arg(rows.size()).arg(rows.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+                                 QStringLiteral("Select cells of two to eight aircraft to compare (%1 selected); "
+                                                "any cell of a row chooses that aircraft.").arg(how));
         return;
     }
+    QList<int> columns(m_model->columnCount());
+    std::iota(columns.begin(), columns.end(), 0);
+    const QList<int> rows = TableSelection(selected, columns).rows();
     QList<int> records;
     for (int row : std::as_const(rows))
         records.append(m_model->recordAt(row));
@@ -203,31 +216,43 @@ void FleetTableWindow::compareSelection()
     window->show();
 }
 
-bool FleetTableWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_filter && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        m_filter->clear();
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void FleetTableWindow::applyFilter()
 {
     const FleetQuery::Query query = m_model->setFilter(m_filter->text());
     // A query that does not parse leaves the last good filter in force.
     m_filterError = query.error;
-    QPalette palette = m_filter->palette();
-    palette.setColor(QPalette::Text, query.ok() ? QApplication::palette().color(QPalette::Text) : QColor(Qt::red));
-    m_filter->setPalette(palette);
+    if (query.ok())
+        m_filter->clearError();
+    else
+        m_filter->markError(query.error, query.errorAt, query.errorLength);
     updateStatus();
+}
+
+void FleetTableWindow::focusTable()
+{
+    // The cell the user was on, or the first one shown.
+    if (!m_view->currentIndex().isValid() && m_model->rowCount() > 0) {
+        const QList<int> columns = visibleColumns();
+        if (!columns.isEmpty())
+            m_view->setCurrentIndex(m_model->index(0, columns.value(columns.size() > 1 ? 1 : 0)));
+    }
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 void FleetTableWindow::addFilterTerm(const QString &term)
 {
-    const QString text = m_filter->text().trimmed();
-    m_filter->setText(text.isEmpty() ? term : text + u' ' + term);
+    m_filter->setText(FleetQuery::narrowed(m_filter->text(), term));
+    m_filter->remember(m_filter->text());
+}
+
+void FleetTableWindow::filterByValue(const QModelIndex &cell)
+{
+    const FieldTable::Field *field = cell.isValid() ? FleetTableModel::fieldOf(cell.column()) : nullptr;
+    if (!field) {
+        showMessage(QStringLiteral("Choose a cell of a field first: the value filtered by is the current cell's."));
+        return;
+    }
+    addFilterTerm(FleetQuery::termFor(*field, cell.data(Qt::EditRole).toString()));
 }
 
 void FleetTableWindow::updateStatus()
@@ -236,9 +261,9 @@ void FleetTableWindow::updateStatus()
     const int all = m_model->recordCount();
     QString text = shown == all ? QStringLiteral("%1 aircraft").arg(all)
                                 : QStringLiteral("%1 of %2 aircraft match").arg(shown).arg(all);
-    if (!m_filterError.isEmpty())
-        text = QStringLiteral("Unknown term %1; %2").arg(m_filterError, text);
     m_status->setText(text);
+    // The core's message says what is wrong and where; the table keeps the last good filter.
+    m_queryError->setText(m_filterError);
 }
 
 void FleetTableWindow::showMessage(const QString &message)
@@ -248,21 +273,31 @@ void FleetTableWindow::showMessage(const QString &message)
 
 QString FleetTableWindow::commitToSelection(const QModelIndex &editing, const QString &text)
 {
-    QModelIndexList cells = m_view->selectionModel()->selectedIndexes();
-    if (!cells.contains(editing))
-        cells.append(editing);
-    std::sort(cells.begin(), cells.end(), [](const QModelIndex &a, const QModelIndex &b) {
-        return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
-    });
+    QList<int> editable;
+    for (int column : visibleColumns())
+        if (column != FleetTableModel::kIndexColumn)
+            editable.append(column);
+    std::sort(editable.begin(), editable.end());
+    const TableSelection selection(m_view->selectionModel()->selection(), editable);
     QList<FleetTableModel::Entry> entries;
-    QList<int> columns;
-    for (const QModelIndex &cell : std::as_const(cells)) {
-        if (cell.column() == FleetTableModel::kIndexColumn || m_view->isColumnHidden(cell.column()))
-            continue;
-        entries.append({m_model->recordAt(cell.row()), cell.column(), text});
-        if (!columns.contains(cell.column()))
-            columns.append(cell.column());
+    entries.reserve(selection.cellCount() + 1);
+    const bool editingSelected = selection.contains(editing.row(), editing.column());
+    for (int row : selection.rows())
+        for (int column : selection.columns())
+            if (selection.contains(row, column))
+                entries.append({m_model->recordAt(row), column, text});
+    // The cell being edited counts as selected, in its place.
+    if (!editingSelected && FleetTableModel::fieldOf(editing.column())) {
+        const FleetTableModel::Entry own{m_model->recordAt(editing.row()), editing.column(), text};
+        const auto after = std::find_if(entries.begin(), entries.end(), [&](const FleetTableModel::Entry &entry) {
+            const int row = m_model->rowOf(entry.record);
+            return row > editing.row() || (row == editing.row() && entry.column > editing.column());
+        });
+        entries.insert(after, own);
     }
+    QList<int> columns = selection.columns();
+    if (!editingSelected && !columns.contains(editing.column()))
+        columns.append(editing.column());
     const QString name = columns.size() == 1 ? FleetTableModel::fieldOf(columns.first())->label
                                              : QStringLiteral("cells");
     return m_model->apply(entries, QStringLiteral("Set %1").arg(name));
@@ -282,68 +317,24 @@ QList<int> FleetTableWindow::visibleColumns() const
 
 void FleetTableWindow::copySelection()
 {
-    const QModelIndexList cells = m_view->selectionModel()->selectedIndexes();
-    if (cells.isEmpty())
+    const TableSelection selection(m_view->selectionModel()->selection(), visibleColumns());
+    if (selection.rows().isEmpty())
         return;
-    QList<int> rows;
-    QList<int> columns;
-    for (const QModelIndex &cell : cells) {
-        if (!rows.contains(cell.row()))
-            rows.append(cell.row());
-        if (!columns.contains(cell.column()) && !m_view->isColumnHidden(cell.column()))
-            columns.append(cell.column());
-    }
-    std::sort(rows.begin(), rows.end());
-    const QList<int> order = visibleColumns();
-    std::sort(columns.begin(), columns.end(), [&order](int a, int b) { return order.indexOf(a) < order.indexOf(b); });
-    const QItemSelectionModel *selection = m_view->selectionModel();
-    QString text;
-    for (int row : std::as_const(rows)) {
-        QStringList line;
-        for (int column : std::as_const(columns)) {
-            const QModelIndex cell = m_model->index(row, column);
-            line << (selection->isSelected(cell) ? cell.data(Qt::EditRole).toString() : QString());
-        }
-        text += line.join(u'\t') + u'\n';
-    }
-    QApplication::clipboard()->setText(text);
+    QApplication::clipboard()->setText(CellBlock::copyText(*m_model, selection));
 }
 
 void FleetTableWindow::paste()
 {
-    const QList<QStringList> block = cellBlock(QApplication::clipboard()->text());
-    const QModelIndex start = m_view->currentIndex();
-    if (block.isEmpty() || !start.isValid())
-        return;
-    QList<FleetTableModel::Entry> entries;
-    const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
-    if (block.size() == 1 && block.first().size() == 1 && selected.size() > 1) {
-        // One value into every selected cell.
-        for (const QModelIndex &cell : selected)
-            if (cell.column() != FleetTableModel::kIndexColumn && !m_view->isColumnHidden(cell.column()))
-                entries.append({m_model->recordAt(cell.row()), cell.column(), block.first().first()});
-    } else {
-        const QList<int> columns = visibleColumns();
-        const int firstColumn = int(columns.indexOf(start.column()));
-        qsizetype width = 0;
-        for (const QStringList &line : block)
-            width = std::max(width, line.size());
-        if (start.row() + block.size() > m_model->rowCount() || firstColumn + width > columns.size()) {
-            QMessageBox::warning(this, kTitle,
-                                 QStringLiteral("Nothing was pasted: the %1 × %2 cells on the clipboard do not fit "
-                                                "into the table from the current cell.")
-                                     .arg(block.size()).arg(width));
-            return;
-        }
-        for (qsizetype r = 0; r < block.size(); ++r)
-            for (qsizetype c = 0; c < block[r].size(); ++c) {
-                const int column = columns[firstColumn + c];
-                // The index names the record; it is no value to paste into.
-                if (column != FleetTableModel::kIndexColumn)
-                    entries.append({m_model->recordAt(start.row() + int(r)), column, block[r][c]});
-            }
-    }
-    const QString refusal = m_model->apply(entries, QStringLiteral("Paste"));
+    const QList<QStringList> block = CellBlock::parse(QApplication::clipboard()->text());
+    const QModelIndex current = m_view->currentIndex();
+    const QList<int> shown = visibleColumns();
+    const CellBlock::Paste paste
+        = CellBlock::plan(*m_model, block, current.isValid() ? current.row() : -1,
+                          current.isValid() ? current.column() : -1, shown,
+                          TableSelection(m_view->selectionModel()->selection(), shown));
+    const QString refusal = paste.refusal.isEmpty() && !paste.entries.isEmpty()
+                                ? m_model->apply(paste.entries, QStringLiteral("Paste"))
+                                : paste.refusal;
     if (!refusal.isEmpty())
         QMessageBox::warning(this, kTitle, QStringLiteral("Nothing was pasted: %1").arg(refusal));
 }
@@ -356,13 +347,12 @@ void FleetTableWindow::showCellMenu(const QPoint &at)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("FleetCellMenu"));
     const FieldTable::Field *field = FleetTableModel::fieldOf(cell.column());
-    QAction *filter = menu.addAction(QStringLiteral("Filter by this value"), this, [this, field, cell] {
-        addFilterTerm(FleetQuery::termFor(*field, cell.data(Qt::EditRole).toString()));
-    });
-    filter->setEnabled(field != nullptr && !cell.data(Qt::EditRole).toString().contains(u' '));
-    menu.addAction(QStringLiteral("Show in record window"), this,
+    // Any value, blanks included: a code that is no plain word is quoted.
+    QAction *filter = menu.addAction(QStringLiteral("&Filter by this value"), this, [this, cell] { filterByValue(cell); });
+    filter->setEnabled(field != nullptr);
+    menu.addAction(QStringLiteral("&Show in record window"), this,
                    [this, cell] { m_hooks.showRecord(m_model->recordAt(cell.row())); });
-    menu.addAction(QStringLiteral("Copy"), this, &FleetTableWindow::copySelection);
+    menu.addAction(QStringLiteral("&Copy"), this, &FleetTableWindow::copySelection);
     menu.addSeparator();
     menu.addAction(m_compare);
     menu.exec(m_view->viewport()->mapToGlobal(at));

@@ -9,11 +9,12 @@
 
 class DataBarDelegate;
 class Document;
+class FleetFilterBox;
 class FleetTableModel;
 class FleetTableView;
 class QAction;
 class QLabel;
-class QLineEdit;
+class QModelIndex;
 
 class FleetTableWindow : public QMainWindow
 {
@@ -30,15 +31,15 @@ public:
     FleetTableModel *model() const { return m_model; }
     FleetTableView *view() const { return m_view; }
 
-    // Adds a term to the filter, as "Filter by this value" does.
+    // Adds a term to the filter, as "Filter by this value" does: every
+    // record shown afterwards has it, whatever the filter was.
     void addFilterTerm(const QString &term);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
     void applyFilter();
+    void focusTable();
+    void filterByValue(const QModelIndex &cell);
     void updateStatus();
     void showMessage(const QString &message);
     QString commitToSelection(const QModelIndex &editing, const QString &text);
@@ -53,8 +54,9 @@ private:
     Hooks m_hooks;
     FleetTableModel *m_model;
     FleetTableView *m_view;
-    QLineEdit *m_filter;
-    QLabel *m_status;
+    FleetFilterBox *m_filter;
+    QLabel *m_status;     // how many aircraft the filter shows
+    QLabel *m_queryError; // why the query typed does not parse
     QString m_filterError;
     DataBarDelegate *m_dataBars = nullptr;
     QAction *m_compare = nullptr;
