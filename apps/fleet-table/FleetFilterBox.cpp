@@ -1,5 +1,6 @@
 #include "apps/fleet-table/FleetFilterBox.h"
 
+#include "apps/fleet-table/TableSettings.h"
 #include "document/FleetQuery.h"
 
 #include <QAbstractItemView>
@@ -15,14 +16,6 @@
 namespace {
 
 const QString kHistoryKey = QStringLiteral("FleetTable/filterHistory");
-
-QSettings settings()
-{
-    // As the table's columns are remembered: under the program's name.
-    const QString organisation = QCoreApplication::organizationName();
-    return QSettings(organisation.isEmpty() ? QStringLiteral("Kestrix") : organisation,
-                     QCoreApplication::applicationName());
-}
 
 } // namespace
 
@@ -46,7 +39,7 @@ FleetFilterBox::FleetFilterBox(QWidget *parent)
         offerWords();
     });
     connect(this, &QLineEdit::editingFinished, this, [this] { remember(text()); });
-    m_history = settings().value(kHistoryKey).toStringList().mid(0, kHistorySize);
+    m_history = tableSettings().value(kHistoryKey).toStringList().mid(0, kHistorySize);
 }
 
 void FleetFilterBox::offerWords()
@@ -123,7 +116,7 @@ void FleetFilterBox::remember(const QString &query)
     m_history.prepend(text);
     while (m_history.size() > kHistorySize)
         m_history.removeLast();
-    settings().setValue(kHistoryKey, m_history);
+    tableSettings().setValue(kHistoryKey, m_history);
 }
 
 void FleetFilterBox::stepHistory(int step)

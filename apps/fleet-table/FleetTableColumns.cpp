@@ -1,5 +1,6 @@
 #include "apps/fleet-table/FleetTableColumns.h"
 
+#include "apps/fleet-table/TableSettings.h"
 #include "apps/fleet-table/FleetTableModel.h"
 
 #include <QCoreApplication>
@@ -12,14 +13,6 @@ namespace {
 
 const QString kShownKey = QStringLiteral("FleetTable/shownColumns");
 
-QSettings settings()
-{
-    // Under the program's name; the organisation is Kestrix when the program names none.
-    const QString organisation = QCoreApplication::organizationName();
-    return QSettings(organisation.isEmpty() ? QStringLiteral("Kestrix") : organisation,
-                     QCoreApplication::applicationName());
-}
-
 void show(QTableView *view, const QStringList &names)
 {
     for (int column = FleetTableModel::kCodeColumn; column < view->model()->columnCount(); ++column)
@@ -28,7 +21,7 @@ void show(QTableView *view, const QStringList &names)
 
 void remember(const QTableView *view)
 {
-    settings().setValue(kShownKey, FleetTableColumns::shown(view));
+    tableSettings().setValue(kShownKey, FleetTableColumns::shown(view));
 }
 
 } // namespace
@@ -55,7 +48,7 @@ QStringList FleetTableColumns::shown(const QTableView *view)
 
 void FleetTableColumns::setUp(QTableView *view)
 {
-    const QVariant remembered = settings().value(kShownKey);
+    const QVariant remembered = tableSettings().value(kShownKey);
     show(view, remembered.isValid() ? remembered.toStringList() : defaultShown());
     QHeaderView *header = view->horizontalHeader();
     QObject::connect(header, &QWidget::customContextMenuRequested, view, [view, header](const QPoint &at) {

@@ -1,5 +1,6 @@
 #include "apps/fleet-table/FleetTableWindow.h"
 
+#include "apps/fleet-table/TableSettings.h"
 #include "apps/compare/CompareWindow.h"
 #include "apps/common/ScreenFit.h"
 #include "apps/common/UndoActions.h"
@@ -39,14 +40,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Fleet table");
 const QString kDataBarsKey = QStringLiteral("FleetTable/dataBars");
-
-QSettings tableSettings()
-{
-    // As the table's columns are remembered: under the program's name.
-    const QString organisation = QCoreApplication::organizationName();
-    return QSettings(organisation.isEmpty() ? QStringLiteral("Kestrix") : organisation,
-                     QCoreApplication::applicationName());
-}
 
 // The size the table opens at where the screen has room for it.
 constexpr QSize kPreferredSize(1200, 640);

@@ -1,5 +1,6 @@
 #include "apps/fleet-table/ProblemsPanel.h"
 
+#include "apps/fleet-table/TableSettings.h"
 #include "apps/fleet-table/FleetProblems.h"
 #include "apps/fleet-table/FleetTableModel.h"
 #include "apps/fleet-table/FleetTableView.h"
@@ -29,14 +30,6 @@ namespace {
 
 const QString kShownKey = QStringLiteral("FleetTable/problemsShown");
 const QString kAreaKey = QStringLiteral("FleetTable/problemsArea");
-
-QSettings tableSettings()
-{
-    // Beside the table's other settings: under the program's name.
-    const QString organisation = QCoreApplication::organizationName();
-    return QSettings(organisation.isEmpty() ? QStringLiteral("Kestrix") : organisation,
-                     QCoreApplication::applicationName());
-}
 
 } // namespace
 
