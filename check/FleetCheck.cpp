@@ -1,6 +1,8 @@
 #include "check/FleetCheck.h"
 
 #include "check/RecordRules.h"
+#include "files/PlaneFolder.h"
+#include "record/RecordLayout.h"
 
 #include <algorithm>
 
@@ -18,13 +20,13 @@ void FleetCheck::reset(int count, Values values, int promised)
     m_counts[0] = m_counts[1] = 0;
     m_duplicates = 0;
     for (int record = 0; record < count; ++record) {
-        m_records[record] = stateOf(m_values(record));
+        m_records[record] = stateOf(record, m_values(record));
         this->count(m_records[record], 1);
         joinCode(record, m_records[record].code);
     }
 }
 
-FleetCheck::RecordState FleetCheck::stateOf(const FieldTable::RowValues &rows) const
+FleetCheck::RecordState FleetCheck::stateOf(int record, const FieldTable::RowValues &rows) const
 {
     Findings found(false); // the texts are made when asked for
     checkRecord(rows, m_rules, found);
@@ -33,7 +35,26 @@ FleetCheck::RecordState FleetCheck::stateOf(const FieldTable::RowValues &rows) c
     for (const Severity severity : {Severity::Error, Severity::Warning})
         state.counts[int(severity)] = quint16(std::min(found.count(severity), 0xFFFF));
     state.rules = quint16(found.rulesHit());
+    if (planeNumber(record, rows)) {
+        state.counts[int(Severity::Warning)] += 1;
+        state.rules |= quint16(1u << int(RuleId::PlaneNumber));
+    }
     return state;
+}
+
+std::optional<Problem> FleetCheck::planeNumber(int record, const FieldTable::RowValues &rows) const
+{
+    if (!m_nameOf || !m_rules.has(RuleId::PlaneNumber))
+        return std::nullopt;
+    const QString name = m_nameOf(record);
+    const std::optional<int> expected = PlaneFolder::numberOfName(name);
+    const int number = int(rows[Record::kPlaneNumberRow - 1]);
+    if (!expected || number == *expected)
+        return std::nullopt;
+    return Problem{RuleId::PlaneNumber, QStringLiteral("plane_number"),
+                   QStringLiteral("%1 holds plane number %2, but its name says %3: set plane_number to %3, or "
+                                  "rename the file.").arg(name).arg(number).arg(*expected),
+                   {}}; // two answers: no fix is certain
 }
 
 void FleetCheck::count(const RecordState &state, int sign)
@@ -67,7 +88,7 @@ void FleetCheck::leaveCode(int record, quint32 code)
 QList<int> FleetCheck::update(int record)
 {
     RecordState &state = m_records[record];
-    const RecordState fresh = stateOf(m_values(record));
+    const RecordState fresh = stateOf(record, m_values(record));
     count(state, -1);
     count(fresh, 1);
     const quint32 old = state.code;
@@ -109,7 +130,7 @@ const std::vector<int> *FleetCheck::sharing(int record) const
     return found != m_codes.cend() && found->size() >= 2 ? &*found : nullptr;
 }
 
-Problem duplicateCode(int record, const std::vector<int> &holders)
+Problem duplicateCode(int record, const std::vector<int> &holders, const std::function<QString(int)> &nameOf)
 {
     constexpr int kNamed = 12; // a line, not a screenful
     QStringList named;
@@ -118,7 +139,7 @@ Problem duplicateCode(int record, const std::vector<int> &holders)
             continue;
         if (named.size() == kNamed)
             break;
-        named.append(QString::number(other));
+        named.append(nameOf ? nameOf(other) : QString::number(other));
     }
     const qsizetype others = qsizetype(holders.size()) - 1;
     QString list;
@@ -140,9 +161,13 @@ QList<Problem> FleetCheck::problems(int record) const
 {
     QList<Problem> list;
     if (const std::vector<int> *holders = sharing(record))
-        list.append(duplicateCode(record, *holders));
-    if (m_records[record].rules)
-        list += checkRecord(m_values(record), m_rules);
+        list.append(duplicateCode(record, *holders, m_nameOf));
+    if (m_records[record].rules) {
+        const FieldTable::RowValues rows = m_values(record);
+        list += checkRecord(rows, m_rules);
+        if (const std::optional<Problem> mismatch = planeNumber(record, rows))
+            list.append(*mismatch);
+    }
     return list;
 }
 

@@ -12,6 +12,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Check {
@@ -29,6 +30,9 @@ public:
     // problems: after rows change, update() the records. promised is the
     // header's count (short-fleet); -1 for none, as for a single-plane file.
     void reset(int count, Values values, int promised = -1);
+    // A folder's records are plane files: messages name them by file name,
+    // and plane-number compares row 1 with the nn of the name. Set before reset().
+    void setFileNames(std::function<QString(int record)> nameOf) { m_nameOf = std::move(nameOf); }
 
     // Re-checks one record whose rows changed. Returns the records whose
     // problems changed with it, in increasing order: the record itself and,
@@ -63,7 +67,8 @@ private:
         quint16 rules = 0;          // the rules that found something, but duplicate-code
     };
 
-    RecordState stateOf(const FieldTable::RowValues &rows) const;
+    RecordState stateOf(int record, const FieldTable::RowValues &rows) const;
+    std::optional<Problem> planeNumber(int record, const FieldTable::RowValues &rows) const;
     void count(const RecordState &state, int sign);
     void joinCode(int record, quint32 code);
     void leaveCode(int record, quint32 code);
@@ -71,6 +76,7 @@ private:
 
     RuleSet m_rules;
     Values m_values;
+    std::function<QString(int record)> m_nameOf;
     std::vector<RecordState> m_records;
     QHash<quint32, std::vector<int>> m_codes; // code -> its records, in increasing order
     int m_promised = -1;
@@ -81,6 +87,8 @@ private:
 // The duplicate-code problem of record, one of the holders (in increasing
 // order, itself included) of one code: a record window that knows the
 // fleet's codes describes it as the fleet check does.
-Problem duplicateCode(int record, const std::vector<int> &holders);
+// nameOf names a record (a folder's file name); its index without one.
+Problem duplicateCode(int record, const std::vector<int> &holders,
+                      const std::function<QString(int record)> &nameOf = {});
 
 } // namespace Check

@@ -23,6 +23,8 @@ const std::array<Rule, kRuleCount> &rules()
         {GunCodes, "gun-codes", Severity::Warning,
          "a gun group in use with a position, sound or smoke code the window has no choice for"},
         {NoAmmunition, "no-ammunition", Severity::Warning, "a gun group in use with guns but no ammunition"},
+        {PlaneNumber, "plane-number", Severity::Warning,
+         "a plane file's plane number (row 1) is not the nn of its name PLANEnn.DAT"},
     }};
     return table;
 }

@@ -27,8 +27,9 @@ enum class RuleId {
     CrewFlag,
     GunCodes,
     NoAmmunition,
+    PlaneNumber,
 };
-constexpr int kRuleCount = int(RuleId::NoAmmunition) + 1;
+constexpr int kRuleCount = int(RuleId::PlaneNumber) + 1;
 
 struct Rule {
     RuleId id;

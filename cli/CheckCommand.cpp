@@ -2,9 +2,11 @@
 // file, one a line. It reads the file once and writes nothing.
 #include "cli/CodeEscapes.h"
 #include "cli/Commands.h"
+#include "cli/FolderRecords.h"
 #include "cli/RecordAddress.h"
 
 #include "check/FileCheck.h"
+#include "document/Document.h"
 #include "document/FleetQuery.h"
 #include "files/ByteFile.h"
 #include "files/FleetFile.h"
@@ -67,6 +69,83 @@ QString plural(int n, const char *one)
     return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(one)).arg(n == 1 ? "" : "s");
 }
 
+// One line a problem, or the JSON array, written as the problems are met.
+class Report
+{
+public:
+    Report(const Options &options, Io &io) : m_json(options.json), m_io(io) { m_lines.reserve(kPiece + 4096); }
+
+    // where: the record's index, or a folder's file name.
+    void add(const QJsonValue &where, const QString &whereText, const QString &code, const Check::Problem &problem)
+    {
+        (problem.severity() == Check::Severity::Error ? errors : warnings) += 1;
+        const QString severity = Check::severityName(problem.severity());
+        if (m_json) {
+            m_array.append(QJsonObject{{where.isString() ? QStringLiteral("file") : QStringLiteral("index"), where},
+                                       {QStringLiteral("code"), code}, {QStringLiteral("severity"), severity},
+                                       {QStringLiteral("rule"), Check::ruleName(problem.rule)},
+                                       {QStringLiteral("field"), problem.field},
+                                       {QStringLiteral("message"), problem.message}});
+            return;
+        }
+        for (const QString &piece : {whereText, code.isEmpty() ? code : escapeCode(code), severity,
+                                     Check::ruleName(problem.rule), problem.field}) {
+            m_lines += piece;
+            m_lines += u'\t';
+        }
+        m_lines += problem.message;
+        m_lines += u'\n';
+        if (m_lines.size() > kPiece) {
+            m_io.out += m_lines.toUtf8();
+            m_lines.resize(0); // keeps its room
+        }
+    }
+
+    int finish(const QString &name, int selected)
+    {
+        m_io.out += m_json ? QJsonDocument(m_array).toJson() : m_lines.toUtf8();
+        m_io.err += QStringLiteral("%1: %2 checked, %3, %4.\n")
+                        .arg(name, QStringLiteral("%1 aircraft").arg(selected), plural(errors, "error"),
+                             plural(warnings, "warning"))
+                        .toUtf8();
+        return errors > 0 ? Refused : Ok;
+    }
+
+    int errors = 0;
+    int warnings = 0;
+
+private:
+    static constexpr int kPiece = 1 << 16;
+    bool m_json;
+    Io &m_io;
+    QJsonArray m_array;
+    QString m_lines;
+};
+
+// A folder's plane files checked as one fleet: codes compared across the
+// files, each file's plane number with its name, every line naming its file.
+int checkFolder(const QString &path, const Check::RuleSet &rules, const FleetQuery::Query &query,
+                const Options &options, Io &io)
+{
+    Document document;
+    if (!openFolder(path, document, io))
+        return Usage;
+    Check::FleetCheck check(rules);
+    check.setFileNames([&document](int record) { return document.nameOf(record); });
+    check.reset(document.recordCount(), [&document](int record) { return document.values(record); });
+    Report report(options, io);
+    int selected = 0;
+    for (int record = 0; record < check.recordCount(); ++record) {
+        const FieldTable::RowValues rows = document.values(record);
+        if (!query.isEmpty() && !FleetQuery::matches(query, rows))
+            continue;
+        ++selected;
+        for (const Check::Problem &problem : check.problems(record))
+            report.add(document.nameOf(record), document.nameOf(record), FieldTable::codeText(rows), problem);
+    }
+    return report.finish(QFileInfo(path).fileName(), selected);
+}
+
 } // namespace
 
 QString checkRulesHelp()
@@ -92,6 +171,8 @@ int checkFile(const QStringList &arguments, const Options &options, Io &io)
     if (arguments.size() != 1)
         return io.fail(Usage, QStringLiteral("check takes one file; see `kestrix check --help`."));
     const QString path = arguments.first();
+    if (isFolder(path))
+        return checkFolder(path, *rules, query, options, io);
     if (!splitAddress(path).selector.isEmpty())
         return io.fail(Usage, QStringLiteral("check takes a whole file; give \"%1\" without \":%2\" (--where "
                                              "selects records).")
@@ -114,37 +195,9 @@ int checkFile(const QStringList &arguments, const Options &options, Io &io)
         Check::checkSinglePlaneBytes(check, *file);
 
     // Lines go out as they are made: a fleet of random bytes has a million problems.
-    int errors = 0;
-    int warnings = 0;
-    QJsonArray array;
-    constexpr int kPiece = 1 << 16;
-    QString lines; // converted a piece at a time
-    lines.reserve(kPiece + 4096);
-    const auto report = [&](int index, const QString &code, const Check::Problem &problem) {
-        (problem.severity() == Check::Severity::Error ? errors : warnings) += 1;
-        const QString severity = Check::severityName(problem.severity());
-        if (options.json) {
-            array.append(QJsonObject{{QStringLiteral("index"), index}, {QStringLiteral("code"), code},
-                                     {QStringLiteral("severity"), severity},
-                                     {QStringLiteral("rule"), Check::ruleName(problem.rule)},
-                                     {QStringLiteral("field"), problem.field},
-                                     {QStringLiteral("message"), problem.message}});
-            return;
-        }
-        for (const QString &piece : {QString::number(index), code.isEmpty() ? code : escapeCode(code), severity,
-                                     Check::ruleName(problem.rule), problem.field}) {
-            lines += piece;
-            lines += u'\t';
-        }
-        lines += problem.message;
-        lines += u'\n';
-        if (lines.size() > kPiece) {
-            io.out += lines.toUtf8();
-            lines.resize(0); // keeps its room
-        }
-    };
+    Report report(options, io);
     for (const Check::Problem &problem : check.fileProblems())
-        report(-1, QString(), problem);
+        report.add(-1, QStringLiteral("-1"), QString(), problem);
     int selected = 0;
     for (int record = 0; record < check.recordCount(); ++record) {
         if (query.isEmpty() && !check.hasProblems(record)) {
@@ -157,14 +210,9 @@ int checkFile(const QStringList &arguments, const Options &options, Io &io)
         ++selected;
         const QString code = FieldTable::codeText(rows);
         for (const Check::Problem &problem : check.problems(record))
-            report(record, code, problem);
+            report.add(record, QString::number(record), code, problem);
     }
-    io.out += options.json ? QJsonDocument(array).toJson() : lines.toUtf8();
-    io.err += QStringLiteral("%1: %2 checked, %3, %4.\n")
-                  .arg(QFileInfo(path).fileName(), QStringLiteral("%1 aircraft").arg(selected), plural(errors, "error"),
-                       plural(warnings, "warning"))
-                  .toUtf8();
-    return errors > 0 ? Refused : Ok;
+    return report.finish(QFileInfo(path).fileName(), selected);
 }
 
 } // namespace Cli

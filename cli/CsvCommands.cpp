@@ -3,6 +3,7 @@
 #include "cli/CodeEscapes.h"
 #include "cli/Commands.h"
 #include "cli/FileWrites.h"
+#include "cli/FolderRecords.h"
 #include "cli/RecordAddress.h"
 
 #include "document/CsvImport.h"
@@ -27,9 +28,11 @@ bool readFleet(const QStringList &arguments, const QString &command, Document &d
 {
     const QString path = arguments.value(0);
     if (arguments.size() != 1 || !splitAddress(path).selector.isEmpty()) {
-        io.fail(Usage, QStringLiteral("%1 --csv takes one whole fleet file, without \":RECORD\".").arg(command));
+        io.fail(Usage, QStringLiteral("%1 --csv takes one whole fleet file or folder, without \":RECORD\".").arg(command));
         return false;
     }
+    if (isFolder(path))
+        return openFolder(path, document, io);
     QString error;
     const std::optional<FleetFile::Shape> shape = readShape(path, &error);
     if (!shape) {
@@ -49,6 +52,13 @@ bool readFleet(const QStringList &arguments, const QString &command, Document &d
     return true;
 }
 
+// How a dry run names a record: a folder's by file name, a fleet's by code alone.
+QString shownName(Document &document, int record)
+{
+    const QString code = escapeCode(FieldTable::codeText(document.values(record)));
+    return document.kind() == FileKind::Folder ? document.nameOf(record) + u' ' + code : code;
+}
+
 } // namespace
 
 int exportFleetCsv(const QStringList &arguments, const Options &options, Io &io)
@@ -60,12 +70,13 @@ int exportFleetCsv(const QStringList &arguments, const Options &options, Io &io)
     if (!readFleet(arguments, QStringLiteral("export"), document, io))
         return Usage;
     const QList<const FieldTable::Field *> &fields = CsvImport::allFields();
-    io.out += CsvImport::headerLine(fields);
+    const CsvImport::Keys keys = CsvImport::keysOf(document);
+    io.out += CsvImport::headerLine(fields, keys.column);
     const int count = document.recordCount();
     for (int i = 0; i < count; ++i) {
         const FieldTable::RowValues rows = document.values(i);
         if (query.isEmpty() || FleetQuery::matches(query, rows))
-            io.out += CsvImport::recordLine(i, fields, rows);
+            io.out += CsvImport::recordLine(keys.keyOf(i), fields, rows);
     }
     return Ok;
 }
@@ -85,18 +96,24 @@ int importFleetCsv(const QStringList &arguments, const Options &options, Io &io)
     // The fleet as one document, exactly as the window's holds it: the
     // table's rules plan the import, the document's one save writes it.
     const auto stored = [&document](int i) { return document.values(i); };
-    const CsvImport::Plan plan = CsvImport::plan(table, document.recordCount(), stored, stored);
+    // The first thousand refusals are listed: a table that wrong is mended from them, not read in full.
+    constexpr int kListed = 1000;
+    const CsvImport::Plan plan = CsvImport::plan(table, CsvImport::keysOf(document), stored, stored, kListed);
     if (!plan.ok()) {
         for (const CsvImport::Refusal &refusal : plan.refusals)
             io.err += QStringLiteral("kestrix: %1\n").arg(refusal.text()).toUtf8();
-        return io.fail(Refused, QStringLiteral("%1 refused; nothing was written.")
-                                    .arg(plan.refusals.size() == 1 ? QStringLiteral("1 value was")
-                                                                   : QStringLiteral("%1 values were").arg(plan.refusals.size())));
+        if (plan.refused > plan.refusals.size())
+            io.err += QStringLiteral("kestrix: and %1%2 more\n").arg(plan.stopped ? QStringLiteral("over ") : QString())
+                          .arg(plan.refused - plan.refusals.size()).toUtf8();
+        return io.fail(Refused, QStringLiteral("%1%2 refused; nothing was written.")
+                                    .arg(plan.stopped ? QStringLiteral("over ") : QString(),
+                                         plan.refused == 1 ? QStringLiteral("1 value was")
+                                                           : QStringLiteral("%1 values were").arg(plan.refused)));
     }
     // The plan lists every field whose bytes change: a dry run needs no more.
     if (options.dryRun) {
         for (const CsvImport::Change &change : plan.changes)
-            io.print(QStringLiteral("%1 %2: %3 -> %4").arg(escapeCode(FieldTable::codeText(document.values(change.record))),
+            io.print(QStringLiteral("%1 %2: %3 -> %4").arg(shownName(document, change.record),
                                                           change.field->name, change.oldText, change.newText));
         return Ok;
     }

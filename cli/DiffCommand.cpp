@@ -1,6 +1,7 @@
 // kestrix diff: two records field by field, or two fleets record by record.
 #include "cli/Commands.h"
 #include "cli/FieldValues.h"
+#include "cli/FolderRecords.h"
 #include "cli/RecordAddress.h"
 
 #include "files/ByteFile.h"
@@ -100,6 +101,16 @@ int diffRecords(const QStringList &arguments, const Options &options, Io &io)
 {
     if (arguments.size() != 2)
         return io.fail(Usage, QStringLiteral("diff takes two records or two fleet files; see `kestrix diff --help`."));
+    if (isFolder(arguments[0]) || isFolder(arguments[1])) {
+        if (!isFolder(arguments[0]) || !isFolder(arguments[1]))
+            return io.fail(Usage, QStringLiteral("\"%1\" is a folder and \"%2\" is not; compare two folders, or "
+                                                 "two records (FOLDER:PLANE07.DAT).")
+                                      .arg(arguments[isFolder(arguments[0]) ? 0 : 1], arguments[isFolder(arguments[0]) ? 1 : 0]));
+        if (options.patch)
+            return io.fail(Usage, QStringLiteral("--patch compares two fleets or two records; for plane files, "
+                                                 "give two records (FOLDER:PLANE07.DAT)."));
+        return diffFolders(arguments[0], arguments[1], io);
+    }
     const Names left = whatItNames(arguments[0]), right = whatItNames(arguments[1]);
     if ((left.onlyFleet || right.onlyFleet) && left.fleet && right.fleet)
         return diffFleets(arguments[0], arguments[1], options.patch, io);

@@ -1,5 +1,6 @@
 // kestrix list FLEET: the records the window lists, one line each.
 #include "cli/CodeEscapes.h"
+#include "cli/FolderRecords.h"
 #include "cli/Commands.h"
 #include "cli/RecordAddress.h"
 
@@ -18,6 +19,8 @@ int listFleet(const QStringList &arguments, const Options &options, Io &io)
     if (!query.ok())
         return io.fail(Usage, QStringLiteral("--where: %1").arg(query.error));
     const QString path = arguments.value(0);
+    if (isFolder(path))
+        return listFolder(path, options, io);
     if (!splitAddress(path).selector.isEmpty())
         return io.fail(Usage, QStringLiteral("list takes a whole fleet file; give \"%1\" without \":%2\".")
                                   .arg(splitAddress(path).path, splitAddress(path).selector));

@@ -1,6 +1,7 @@
 #include "cli/RecordAddress.h"
 
 #include "cli/CodeEscapes.h"
+#include "cli/FolderRecords.h"
 #include "files/ByteFile.h"
 #include "files/FleetFile.h"
 #include "record/RecordLayout.h"
@@ -136,6 +137,8 @@ Address splitAddress(const QString &argument)
 std::optional<RecordRef> resolveRecord(const QString &argument, QString *error)
 {
     const Address address = splitAddress(argument);
+    if (isFolder(address.path))
+        return resolveFolderRecord(address, argument, error);
     const std::optional<FleetFile::Shape> shape = readShape(address.path, error);
     if (!shape)
         return std::nullopt;

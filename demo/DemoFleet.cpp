@@ -4,6 +4,7 @@
 #include "record/NumberText.h"
 #include "record/RecordLayout.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace DemoFleet {
@@ -139,6 +140,30 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace DemoFleet
+
+namespace DemoFleet {
+
+QByteArray planeFileBytes(const QByteArray &record)
+{
+    return QByteArray("\x01\x00\x00\x00", 4) + record;
+}
+
+bool writeFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const QList<Plane> all = planes();
+    for (int n = 0; n < 6 && n < all.size(); ++n) {
+        Plane plane = all[n];
+        plane.planeNumber = n;
+        const QString name = QStringLiteral("PLANE%1.DAT").arg(n, 2, 10, QLatin1Char('0'));
+        if (!writeFile(QDir(folder).filePath(name), planeFileBytes(recordBytes(plane))))
+            return false;
+    }
+    return true;
 }
 
 } // namespace DemoFleet

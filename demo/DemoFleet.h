@@ -45,4 +45,11 @@ QByteArray demoFleet();
 
 bool writeFile(const QString &path, const QByteArray &bytes);
 
+// A single-plane file: the header 1, 0, 0, 0, then the record's 216 bytes.
+QByteArray planeFileBytes(const QByteArray &record);
+
+// The demo's folder of plane files: the first six demo planes as
+// PLANE00.DAT .. PLANE05.DAT, each numbered as its name says.
+bool writeFolder(const QString &folder);
+
 } // namespace DemoFleet

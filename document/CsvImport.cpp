@@ -55,20 +55,61 @@ const QList<const FieldTable::Field *> &allFields()
     return FieldTable::fieldsCodeFirst();
 }
 
-QByteArray headerLine(const QList<const FieldTable::Field *> &fields)
+Keys indexKeys(int count)
 {
-    QStringList names{kIndex};
+    return {kIndex, [](int record) { return QString::number(record); },
+            [count](const QString &key) {
+                bool isNumber = false;
+                const int record = key.toInt(&isNumber);
+                return isNumber && record >= 0 && record < count ? record : -1;
+            },
+            QStringLiteral("the fleet has records 0 to %1").arg(count - 1)};
+}
+
+Keys fileKeys(const QStringList &names)
+{
+    return {QStringLiteral("file"), [names](int record) { return names.value(record); },
+            [names](const QString &key) {
+                const qsizetype exact = names.indexOf(key);
+                if (exact >= 0)
+                    return int(exact);
+                for (qsizetype k = 0; k < names.size(); ++k)
+                    if (names[k].compare(key, Qt::CaseInsensitive) == 0)
+                        return int(k);
+                return -1;
+            },
+            QStringLiteral("the folder has no plane file of that name")};
+}
+
+Keys keysOf(Document &document)
+{
+    if (document.kind() != FileKind::Folder)
+        return indexKeys(document.recordCount());
+    QStringList names;
+    for (int id = 0; id < document.recordCount(); ++id)
+        names.append(document.nameOf(id));
+    return fileKeys(names);
+}
+
+QByteArray headerLine(const QList<const FieldTable::Field *> &fields, const QString &keyColumn)
+{
+    QStringList names{keyColumn};
     for (const FieldTable::Field *field : fields)
         names.append(field->name);
     return FleetCsv::line(names);
 }
 
-QByteArray recordLine(int record, const QList<const FieldTable::Field *> &fields, const FieldTable::RowValues &rows)
+QByteArray recordLine(const QString &key, const QList<const FieldTable::Field *> &fields, const FieldTable::RowValues &rows)
 {
-    QStringList texts{QString::number(record)};
+    QStringList texts{key};
     for (const FieldTable::Field *field : fields)
         texts.append(exportText(*field, rows));
     return FleetCsv::line(texts);
+}
+
+QByteArray recordLine(int record, const QList<const FieldTable::Field *> &fields, const FieldTable::RowValues &rows)
+{
+    return recordLine(QString::number(record), fields, rows);
 }
 
 namespace {
@@ -155,12 +196,17 @@ void planRecord(const RecordCells &given, const FieldTable::RowValues &start, co
 
 Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const ValuesOf &stored, int keep)
 {
+    return plan(table, indexKeys(count), shown, stored, keep);
+}
+
+Plan plan(const FleetCsv::Table &table, const Keys &keys, const ValuesOf &shown, const ValuesOf &stored, int keep)
+{
     Plan result;
     Refusals refusals{result, keep};
-    const int indexColumn = int(table.header.indexOf(kIndex));
+    const int indexColumn = int(table.header.indexOf(keys.column));
     if (indexColumn < 0) {
-        refusals.add({1, {}, {}, QStringLiteral("there is no \"index\" column; each row names its "
-                                                          "record by index, as the export writes it")});
+        refusals.add({1, {}, {}, QStringLiteral("there is no \"%1\" column; each row names its record by it, as "
+                                                "the export writes it").arg(keys.column)});
         return result;
     }
     // The columns by field; a name that is no field is refused, not skipped.
@@ -200,14 +246,13 @@ Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const 
             continue;
         }
         const QString indexText = cells.value(indexColumn).trimmed();
-        bool isNumber = false;
-        const int record = indexText.toInt(&isNumber);
-        if (!isNumber || record < 0 || record >= count) {
-            refusals.add({line, kIndex, indexText, QStringLiteral("the fleet has records 0 to %1").arg(count - 1)});
+        const int record = keys.find(indexText);
+        if (record < 0) {
+            refusals.add({line, keys.column, indexText, keys.range});
             continue;
         }
         if (indexes.contains(record)) {
-            refusals.add({line, kIndex, indexText, QStringLiteral("the record is given twice")});
+            refusals.add({line, keys.column, indexText, QStringLiteral("the record is given twice")});
             continue;
         }
         indexes.insert(record);
@@ -218,13 +263,13 @@ Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const 
             if (code.trimmed().isEmpty() && !own.isEmpty()) {
                 refusals.add({line, QStringLiteral("code"), code,
                               QStringLiteral("the code cell is empty; record %1 is \"%2\": give its code, or leave "
-                                             "the code column out").arg(record).arg(own)});
+                                             "the code column out").arg(keys.keyOf(record)).arg(own)});
                 continue;
             }
             if (codeKey(code) != own) {
                 refusals.add({line, QStringLiteral("code"), code,
                               QStringLiteral("record %1 is \"%2\"; the row is not applied (a file from "
-                                             "another fleet?)").arg(record).arg(own)});
+                                             "another fleet?)").arg(keys.keyOf(record)).arg(own)});
                 continue;
             }
         }

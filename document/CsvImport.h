@@ -23,9 +23,23 @@ using ValuesOf = std::function<FieldTable::RowValues(int record)>;
 // Every field a whole-record export holds after the index: the code first.
 const QList<const FieldTable::Field *> &allFields();
 
-// The header line: "index", then the fields' names (the code among them).
-QByteArray headerLine(const QList<const FieldTable::Field *> &fields);
-// One record's line.
+// How the rows of a table name their records: a fleet's by index, a
+// folder's plane files by file name.
+struct Keys {
+    QString column;                              // "index" or "file"
+    std::function<QString(int record)> keyOf;    // the key a record is exported with
+    std::function<int(const QString &key)> find; // the record a key names; -1 for none
+    QString range;                               // the keys there are, for a refusal
+};
+Keys indexKeys(int count);
+Keys fileKeys(const QStringList &names);
+// The keys of a document's records: a folder's file names, else indexes.
+Keys keysOf(Document &document);
+
+// The header line: the key column ("index"), then the fields' names (the code among them).
+QByteArray headerLine(const QList<const FieldTable::Field *> &fields, const QString &keyColumn = QStringLiteral("index"));
+// One record's line, its key first.
+QByteArray recordLine(const QString &key, const QList<const FieldTable::Field *> &fields, const FieldTable::RowValues &rows);
 QByteArray recordLine(int record, const QList<const FieldTable::Field *> &fields, const FieldTable::RowValues &rows);
 
 struct Refusal {
@@ -71,6 +85,9 @@ struct Plan {
 // second time. Only the first `keep` refusals are kept (a window shows a
 // few); they are counted up to 100 times that, where the check stops: a
 // table that wrong is not worth checking to its end.
+Plan plan(const FleetCsv::Table &table, const Keys &keys, const ValuesOf &shown, const ValuesOf &stored,
+          int keep = std::numeric_limits<int>::max());
+// The same for a fleet of count records, named by index.
 Plan plan(const FleetCsv::Table &table, int count, const ValuesOf &shown, const ValuesOf &stored,
           int keep = std::numeric_limits<int>::max());
 

@@ -96,10 +96,11 @@ void FleetCsvActions::exportCsv()
         if (column > FleetTableModel::kCodeColumn && !header->isSectionHidden(column))
             fields.append(FleetTableModel::fieldOf(column));
     }
-    QByteArray text = CsvImport::headerLine(fields);
+    const CsvImport::Keys keys = CsvImport::keysOf(m_document);
+    QByteArray text = CsvImport::headerLine(fields, keys.column);
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const int record = m_model->recordAt(row);
-        text += CsvImport::recordLine(record, fields, m_model->values(record));
+        text += CsvImport::recordLine(keys.keyOf(record), fields, m_model->values(record));
     }
     CautiousAnswers noQuestions;
     const FileSync::Result written
@@ -133,7 +134,7 @@ void FleetCsvActions::importCsv()
         return;
     }
     const CsvImport::Plan plan = CsvImport::plan(
-        table, m_model->recordCount(), [this](int record) { return m_document.values(record); },
+        table, CsvImport::keysOf(m_document), [this](int record) { return m_document.values(record); },
         [this](int record) { return FieldTable::rowValues(m_document.storedBytes(record)); }, kRefusalsShown);
     if (!plan.ok()) {
         showRefusals(plan);

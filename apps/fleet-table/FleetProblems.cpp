@@ -24,6 +24,11 @@ FleetProblems::FleetProblems(Document &document, QObject *parent)
 void FleetProblems::checkAll()
 {
     const int promised = m_document.kind() == FileKind::Fleet ? m_document.promisedCount() : -1;
+    // A folder's records are plane files: named by file name, numbered by it.
+    if (m_document.kind() == FileKind::Folder)
+        m_check.setFileNames([this](int record) { return m_document.nameOf(record); });
+    else
+        m_check.setFileNames({});
     m_check.reset(m_document.recordCount(), [this](int record) { return m_document.values(record); }, promised);
     m_unannounced.clear();
     emit checkedAfresh();

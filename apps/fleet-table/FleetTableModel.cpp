@@ -131,10 +131,12 @@ QVariant FleetTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || record < 0)
         return {};
     if (index.column() == kIndexColumn) {
+        // A folder's records are its plane files, named by file name.
+        const bool folder = m_document.kind() == FileKind::Folder;
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return record;
+            return folder ? QVariant(m_document.nameOf(record)) : QVariant(record);
         if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int((folder ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         return m_indexMarks ? m_indexMarks(record, role) : QVariant();
     }
     const FieldTable::Field *field = fieldOf(index.column());
@@ -168,7 +170,9 @@ QVariant FleetTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::DisplayRole)
         return section == kIndexColumn ? QStringLiteral("#") : field->label;
     if (role == Qt::ToolTipRole)
-        return section == kIndexColumn ? QStringLiteral("index, as kestrix list numbers the records") : field->name;
+        return section != kIndexColumn ? field->name
+               : m_document.kind() == FileKind::Folder ? QStringLiteral("the plane file")
+                                                       : QStringLiteral("index, as kestrix list numbers the records");
     return {};
 }
 

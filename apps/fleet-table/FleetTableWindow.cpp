@@ -53,7 +53,13 @@ FleetTableWindow::FleetTableWindow(Document &document, Hooks hooks, QWidget *par
 {
     setObjectName(QStringLiteral("FleetTableWindow"));
     setWindowFlag(Qt::Window);
-    setWindowTitle(QStringLiteral("Fleet table — %1").arg(QFileInfo(document.file().path).fileName()));
+    const auto title = [this] {
+        const QString name = QFileInfo(m_document.file().path).fileName();
+        setWindowTitle(m_document.kind() == FileKind::Folder ? QStringLiteral("Plane files — %1").arg(name)
+                                                             : QStringLiteral("Fleet table — %1").arg(name));
+    };
+    title();
+    connect(&document, &Document::fileOpened, this, title);
 
     m_model = new FleetTableModel(document, this);
     m_model->setChangedBackground(ChangeMarks::changedBrush());

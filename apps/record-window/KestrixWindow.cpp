@@ -27,6 +27,7 @@
 #include "apps/record-window/SinglePanel.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,6 +62,8 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
     MainMenu::build(this, config);
     if (auto *table = findChild<QAction *>(QStringLiteral("actionFleetTable")))
         connect(table, &QAction::triggered, this, &KestrixWindow::showFleetTable);
+    if (auto *folder = findChild<QAction *>(QStringLiteral("actionOpenFolder")))
+        connect(folder, &QAction::triggered, this, &KestrixWindow::openFolder);
     buildUndo();
     auto *transfer = new RecordTransferActions(this, m_shown, config.program);
     MainMenu::addTransferItems(this, transfer->fileItems(), transfer->editItems());
@@ -77,8 +80,11 @@ KestrixWindow::KestrixWindow(const WindowConfig &config, QWidget *parent)
         else
             m_single->reloadRecord();
     });
-    if (m_single)
+    if (m_single) {
         connect(m_single, &SinglePanel::savedAs, m_status, &StatusLine::setSavedAs);
+        // A folder's record is a file of its own: the line names that file.
+        connect(m_single, &SinglePanel::recordLoaded, this, [this] { m_status->setFile(m_document.pathOf(m_shown.id())); });
+    }
     markChangedEditors();
     ScreenFit::makeScrollable(this);
     resize(1280, 800); // until the program fits it to its screen
@@ -247,6 +253,21 @@ bool KestrixWindow::startUp(const QString &path)
     if (!path.isEmpty())
         m_single->openPath(path);
     return true;
+}
+
+void KestrixWindow::openFolder()
+{
+    QFileDialog dialog(this, QStringLiteral("Open Folder"));
+    dialog.setObjectName(QStringLiteral("FolderDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const QString open = m_document.file().path;
+    dialog.setDirectory(open.isEmpty() ? QDir::currentPath() : QFileInfo(open).absolutePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    if (m_single->openFolder(dialog.selectedFiles().first()))
+        showFleetTable();
 }
 
 bool KestrixWindow::saveInPlace(const QString &keptNote)

@@ -33,6 +33,8 @@ public:
     // The fleet table of KestrixFPD, opened (View > Fleet Table) on first use; nullptr until then.
     FleetTableWindow *fleetTable() const { return m_table; }
     void showFleetTable();
+    // File > Open Folder… of Kestrix 2010Z3: a folder of plane files in the fleet table.
+    void openFolder();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

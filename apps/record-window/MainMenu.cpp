@@ -51,9 +51,12 @@ void MainMenu::build(QMainWindow *window, const WindowConfig &config)
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
-    if (!fleet)
+    if (!fleet) {
         runsLikeClicking(addAction(file, "actionOpen", QStringLiteral("&Open…"), QKeySequence::Open), window,
                          "Label20");
+        // The window opens the fleet table over the folder it connects to this.
+        addAction(file, "actionOpenFolder", QStringLiteral("Open &Folder…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    }
     runsLikeClicking(addAction(file, "actionSave", QStringLiteral("&Save"), QKeySequence::Save), window,
                      fleet ? "Command3" : "Label21");
     if (fleet) {

@@ -6,6 +6,7 @@
 #include "apps/common/WindowQuestions.h"
 #include "apps/record-window/SavePrompt.h"
 #include "record/RecordLayout.h"
+#include "files/PlaneFolder.h"
 #include "files/SinglePlaneFile.h"
 
 #include <QFileDialog>
@@ -37,8 +38,6 @@ CaptionLabel *makeLabel(const char *name, const QString &caption, bool clickable
 }
 
 const QString kTitle = QStringLiteral("Kestrix 2010Z3");
-// A single-plane file holds one record.
-constexpr int kRecordId = 0;
 
 } // namespace
 
@@ -173,13 +172,79 @@ void SinglePanel::openPath(const QString &path)
             return;
         }
     }
+    m_document.setFile(path, FileKind::SinglePlane);
+    showRecord(0, *bytes); // a single-plane file holds one record
+}
+
+void SinglePanel::showFileName(const QString &path)
+{
     m_fileName->setCaption(path);
     m_fileName->adjustSize();
     placeSaveExisting();
-    m_document.setFile(path, FileKind::SinglePlane);
-    RecordView::show(m_record, m_editors, kRecordId, *bytes, SinglePlaneFile::kRecordPosition,
-                     RecordView::ChosenGroup::Refill);
+}
+
+void SinglePanel::showRecord(int id, const QByteArray &bytes)
+{
+    showFileName(m_document.pathOf(id));
+    RecordView::show(m_record, m_editors, id, bytes, SinglePlaneFile::kRecordPosition, RecordView::ChosenGroup::Refill);
     emit recordLoaded();
+}
+
+bool SinglePanel::openFolder(const QString &folder)
+{
+    QString error;
+    const std::optional<PlaneFolder::Listing> listing = PlaneFolder::list(folder, &error);
+    if (listing && listing->names.isEmpty())
+        error = QStringLiteral("\"%1\" holds no plane file (PLANEnn.DAT of 172 bytes or more).")
+                    .arg(QDir::toNativeSeparators(folder));
+    if (!error.isEmpty()) {
+        QMessageBox::warning(m_window, kTitle, error + QStringLiteral("\nThe folder was not opened."));
+        return false;
+    }
+    if (AskSaveChanges(m_window, m_document.isDirty(), [this] { return saveInPlace(); }) == SaveAnswer::SaveFailed)
+        return false;
+    m_document.clearDirty();
+    m_document.setFile(folder, FileKind::Folder);
+    if (!m_document.readFile(&error)) {
+        QMessageBox::warning(m_window, kTitle, error + QStringLiteral("\nThe folder was not opened."));
+        return false;
+    }
+    m_record.show(-1);
+    showFolderRecord(0);
+    return true;
+}
+
+void SinglePanel::showFolderRecord(int id)
+{
+    const int shown = m_record.id();
+    if (m_document.kind() != FileKind::Folder || id < 0 || id >= m_document.recordCount() || id == shown)
+        return;
+    // The question concerns the shown file; files edited in the table keep their edits.
+    if (shown >= 0) {
+        const SaveAnswer answer = AskSaveChanges(m_window, m_document.isDirty(shown),
+                                                 [this, shown] { return write({shown}, m_window); });
+        if (answer == SaveAnswer::SaveFailed)
+            return;
+        m_document.clearDirty(shown);
+    }
+    // A file edited in the table is shown with its edits, as they are.
+    if (m_document.hasEdits(id)) {
+        if (shown >= 0)
+            m_document.close(shown);
+        showFileName(m_document.pathOf(id));
+        RecordView::showOpen(m_record, m_editors, id);
+        emit recordLoaded();
+        return;
+    }
+    QString error;
+    const std::optional<QByteArray> bytes = m_document.readRecord(id, &error);
+    if (!bytes) {
+        QMessageBox::warning(m_window, kTitle, error + QStringLiteral("\nThe file was not opened."));
+        return;
+    }
+    if (shown >= 0)
+        m_document.close(shown);
+    showRecord(id, *bytes);
 }
 
 bool SinglePanel::saveInPlace(const QString &keptNote)
@@ -192,13 +257,24 @@ bool SinglePanel::saveInPlace(const QString &keptNote)
                                  + keptNote);
         return false;
     }
-    WindowQuestions questions(m_window, title);
-    const FileSync::Result result = m_document.save({kRecordId}, Backup::Policy::FirstInRun, questions);
+    // A folder's files edited in the table are saved with the shown one.
+    QList<int> ids = m_document.changedRecords();
+    if (m_record.id() >= 0 && !ids.contains(m_record.id()))
+        ids.append(m_record.id());
+    std::sort(ids.begin(), ids.end());
+    return write(ids, m_window, keptNote);
+}
+
+bool SinglePanel::write(const QList<int> &ids, QWidget *parent, const QString &keptNote)
+{
+    const QString title = QStringLiteral("Save existing");
+    WindowQuestions questions(parent, title);
+    const FileSync::Result result = m_document.save(ids, Backup::Policy::FirstInRun, questions);
     if (result.status == FileSync::Result::Status::Reload) {
         reloadRecord();
         return false;
     }
-    return ReportWrite(m_window, title, result, keptNote);
+    return ReportWrite(parent, title, result, keptNote);
 }
 
 void SinglePanel::saveAsNewFile()
@@ -211,7 +287,7 @@ void SinglePanel::saveAsNewFile()
         return;
     const QString title = QStringLiteral("Save as a new file");
     // Check the rows before the dialog, so nothing is asked in vain.
-    const RecordBytes record = m_document.bytesToSave(kRecordId, Record::kFirstRow + 1);
+    const RecordBytes record = m_document.bytesToSave(m_record.id(), Record::kFirstRow + 1);
     if (!record.ok()) {
         QMessageBox::warning(m_window, title, record.error);
         return;
@@ -240,7 +316,7 @@ void SinglePanel::saveAsNewFile()
         = FileSync::writeWhole(path, bytes, FileSync::Whole::KeepTail, Backup::Policy::FirstInRun, questions);
     if (!ReportWrite(m_window, title, result, kEditsKept))
         return;
-    m_document.markSavedElsewhere(kRecordId);
+    m_document.markSavedElsewhere(m_record.id());
     emit savedAs(path);
 }
 
@@ -250,5 +326,13 @@ void SinglePanel::reloadRecord()
     if (path.isEmpty())
         return;
     m_document.clearDirty();
-    openPath(path);
+    if (m_document.kind() != FileKind::Folder) {
+        openPath(path);
+        return;
+    }
+    const int shown = m_record.id();
+    m_document.reload();
+    QString error;
+    if (const std::optional<QByteArray> bytes = m_document.readRecord(shown, &error))
+        showRecord(shown, *bytes);
 }

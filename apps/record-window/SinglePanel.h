@@ -27,10 +27,20 @@ public:
     void startUp();
     // Opens a file as "Open a file" does once the dialog has named it.
     void openPath(const QString &path);
+    // Opens a folder of plane files as the document, each file a record, and
+    // shows its first; asks about unsaved edits first. False when the folder
+    // holds no plane file or cannot be read (the user has been told).
+    bool openFolder(const QString &folder);
+    // Shows plane file id of the open folder, with the usual question about
+    // the shown file's unsaved edits; files edited in the table keep theirs.
+    void showFolderRecord(int id);
 
-    // "Save existing": rows 1..168 into the open file. Says what went wrong
-    // and returns false when nothing was saved.
+    // "Save existing": rows 1..168 into the open file (and, for a folder,
+    // every file edited in the table). Says what went wrong and returns
+    // false when nothing was saved.
     bool saveInPlace(const QString &keptNote = kEditsKept);
+    // Writes these records of the document, answering under parent.
+    bool write(const QList<int> &ids, QWidget *parent, const QString &keptNote = kEditsKept);
 
     // Drops the edits and reads the open file again.
     void reloadRecord();
@@ -47,6 +57,8 @@ private:
     void nameChosen();
     void placeSaveExisting();
     int chosenName() const;
+    void showFileName(const QString &path);
+    void showRecord(int id, const QByteArray &bytes);
 
     ShownRecord &m_record;
     Document &m_document;
