@@ -287,8 +287,10 @@ int Document::rowsDifferingFromFile(int id) const
 QList<int> Document::changedRecords() const
 {
     QList<int> ids;
+    // Edited since their load or save, and not back at the file's bytes: a
+    // record the load merely cleaned up is no change of the user's.
     for (auto record = m_records.cbegin(); record != m_records.cend(); ++record)
-        if (rowsDifferingFromFile(record.key()) > 0)
+        if (differsFromClean(*record) && rowsDifferingFromFile(record.key()) > 0)
             ids.append(record.key());
     return ids;
 }

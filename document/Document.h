@@ -131,7 +131,9 @@ public:
     bool rowChanged(int id, int row) const;
     // Rows whose working byte differs from the file as last read or written.
     int rowsDifferingFromFile(int id) const;
-    // The open records whose working rows differ from the file.
+    // The open records edited since their load or save whose working rows
+    // differ from the file: what a save of the user's changes writes (a
+    // record the record window's load only cleaned up is none of them).
     QList<int> changedRecords() const;
     // Working rows firstRow..168 as the bytes a save writes, or why they cannot be saved.
     RecordBytes bytesToSave(int id, int firstRow = 1) const;
