@@ -21,7 +21,10 @@ struct Command {
 
 const char *const kRecordForms =
     "RECORD is FILE (a single-plane file), FILE:N (record N of a fleet file, as `kestrix list` numbers it)\n"
-    "or FILE:CODE (the one record of a fleet file with that plane code).\n";
+    "or FILE:CODE (the one record of a fleet file with that plane code); in a FOLDER of plane files\n"
+    "PLANEnn.DAT, FOLDER:PLANE07.DAT (that file) or FOLDER:CODE (the one file with that code).\n"
+    "A FLEET may be a folder of plane files wherever the usage says FLEET: each file a record, named by\n"
+    "its file name where a fleet's record shows its index.\n";
 
 const char *const kBackupOptions =
     "  --backup      replace NAME.bak with the file as it is now\n"
@@ -32,7 +35,8 @@ const char *const kBackupOptions =
 const std::array<Command, 10> kCommands{{
     {"list", listFleet,
      "Usage: kestrix list FLEET [--where QUERY]\n"
-     "One line per record the window lists: index, plane code and file offset, separated by tabs.\n"
+     "One line per record the window lists: index, plane code and file offset, separated by tabs; for a\n"
+     "folder of plane files: file name, plane code and the plane number of row 1.\n"
      "  --where QUERY   only the records the query selects, as the fleet table's filter does (QUERIES in\n"
      "                  man kestrix): a word names a flag that is set (german fighter) or else a piece of the code;\n"
      "                  FIELD OP VALUE compares a field's stored value, OP one of < <= > >= = != (year < 1943);\n"
@@ -94,6 +98,7 @@ const std::array<Command, 10> kCommands{{
      "`git config diff.kestrix.textconv \"kestrix textconv\"`, git diff and git log -p show changed fields.\n"},
     {"check", checkFile,
      "Usage: kestrix check FILE [--where QUERY] [--json] [--rule ID]... [--ignore ID]...\n"
+     "FILE may be a folder of plane files: its files are checked as one fleet, each line naming its file.\n"
      "The problems the rules below find in a fleet file or a single-plane file, one a line: index, plane code\n"
      "(escaped as list prints it), severity, rule, field and a message saying what to do, separated by tabs;\n"
      "index -1 is the file itself. A count follows on standard error. It reads the file and writes nothing.\n"

@@ -13,15 +13,22 @@ FileWatch::FileWatch(Document &document, QObject *parent)
         follow();
     });
     connect(&document, &Document::fileOpened, this, &FileWatch::follow);
+    connect(&document, &Document::fileRead, this, &FileWatch::follow); // a folder's files are known once read
     follow();
 }
 
 void FileWatch::follow()
 {
-    // A file replaced by renaming is no longer watched: watch the new one.
-    const QString path = m_document.file().path;
-    if (!m_watcher.files().isEmpty() && !m_watcher.files().contains(path))
-        m_watcher.removePaths(m_watcher.files());
-    if (!path.isEmpty() && !m_watcher.files().contains(path) && QFileInfo(path).isFile())
-        m_watcher.addPath(path);
+    // The document's file, or each plane file of its folder. A file replaced
+    // by renaming is no longer watched: watch the new one.
+    const QStringList paths = m_document.watchedPaths();
+    QStringList stale;
+    for (const QString &watched : m_watcher.files())
+        if (!paths.contains(watched))
+            stale.append(watched);
+    if (!stale.isEmpty())
+        m_watcher.removePaths(stale);
+    for (const QString &path : paths)
+        if (!m_watcher.files().contains(path) && QFileInfo(path).isFile())
+            m_watcher.addPath(path);
 }
