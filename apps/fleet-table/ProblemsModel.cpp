@@ -140,7 +140,11 @@ QVariant ProblemsModel::data(const QModelIndex &index, int role) const
     if (index.column() == IndexColumn) {
         if (role == kCheckTextRole)
             return row.record;
-        return role == Qt::DisplayRole && row.record >= 0 ? QVariant(row.record) : QVariant();
+        if (role != Qt::DisplayRole || row.record < 0)
+            return {};
+        // A folder's records are named by file, as in the table's # column.
+        const Document &document = m_problems.document();
+        return document.kind() == FileKind::Folder ? QVariant(document.nameOf(row.record)) : QVariant(row.record);
     }
     if (index.column() == CodeColumn) {
         if (!shown)

@@ -85,7 +85,9 @@ QWidget *ProblemsPanel::buildContents()
     m_list->header()->setStretchLastSection(true);
     const QFontMetrics metrics = m_list->fontMetrics();
     const auto width = [&metrics](const char *sample) { return metrics.horizontalAdvance(QLatin1String(sample)) + 24; };
-    m_list->setColumnWidth(ProblemsModel::IndexColumn, width("32767"));
+    // A folder's records are named by file.
+    const bool folder = m_problems->document().kind() == FileKind::Folder;
+    m_list->setColumnWidth(ProblemsModel::IndexColumn, width(folder ? "PLANE00.DAT" : "32767"));
     m_list->setColumnWidth(ProblemsModel::CodeColumn, width("WWWW"));
     m_list->setColumnWidth(ProblemsModel::SeverityColumn, width("warning") + 20);
     m_list->setColumnWidth(ProblemsModel::RuleColumn, width("duplicate-code"));
