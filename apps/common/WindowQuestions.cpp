@@ -1,5 +1,7 @@
 #include "apps/common/WindowQuestions.h"
 
+#include "document/Document.h"
+
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,6 +43,18 @@ bool WindowQuestions::writeWithoutBackup(const QString &, const QString &message
 {
     return QMessageBox::warning(m_parent, m_title, message, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
            == QMessageBox::Ok;
+}
+
+bool SaveRecords(Document &document, const QList<int> &ids, QWidget *parent, const QString &title,
+                 const QString &keptNote, const std::function<void()> &reload)
+{
+    WindowQuestions questions(parent, title);
+    const FileSync::Result result = document.save(ids, Backup::Policy::FirstInRun, questions);
+    if (result.status == FileSync::Result::Status::Reload) {
+        reload();
+        return false;
+    }
+    return ReportWrite(parent, title, result, keptNote);
 }
 
 bool ReportWrite(QWidget *parent, const QString &title, const FileSync::Result &result, const QString &keptNote)

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class Document;
+
 class QWidget;
 
 class WindowQuestions : public Questions
@@ -22,6 +26,12 @@ private:
     QWidget *m_parent;
     QString m_title;
 };
+
+// Saves records ids of the document as a window saves: its questions asked
+// as dialogs under parent, Reload answered by running reload, a failure told
+// under title and closed by keptNote. True when saved.
+bool SaveRecords(Document &document, const QList<int> &ids, QWidget *parent, const QString &title,
+                 const QString &keptNote, const std::function<void()> &reload);
 
 // Tells what went wrong with a write, under title and closed by keptNote;
 // nothing when it was written or the user's own answer stopped it. True

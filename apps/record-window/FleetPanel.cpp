@@ -181,14 +181,7 @@ void FleetPanel::loadChosenRecord()
 
 bool FleetPanel::write(const QList<int> &ids, QWidget *parent, const QString &keptNote)
 {
-    const QString title = QStringLiteral("Save planes.dat");
-    WindowQuestions questions(parent, title);
-    const FileSync::Result result = m_document.save(ids, Backup::Policy::FirstInRun, questions);
-    if (result.status == FileSync::Result::Status::Reload) {
-        reloadRecord();
-        return false;
-    }
-    return ReportWrite(parent, title, result, keptNote);
+    return SaveRecords(m_document, ids, parent, QStringLiteral("Save planes.dat"), keptNote, [this] { reloadRecord(); });
 }
 
 bool FleetPanel::save(const QString &keptNote)

@@ -267,14 +267,7 @@ bool SinglePanel::saveInPlace(const QString &keptNote)
 
 bool SinglePanel::write(const QList<int> &ids, QWidget *parent, const QString &keptNote)
 {
-    const QString title = QStringLiteral("Save existing");
-    WindowQuestions questions(parent, title);
-    const FileSync::Result result = m_document.save(ids, Backup::Policy::FirstInRun, questions);
-    if (result.status == FileSync::Result::Status::Reload) {
-        reloadRecord();
-        return false;
-    }
-    return ReportWrite(parent, title, result, keptNote);
+    return SaveRecords(m_document, ids, parent, QStringLiteral("Save existing"), keptNote, [this] { reloadRecord(); });
 }
 
 void SinglePanel::saveAsNewFile()
