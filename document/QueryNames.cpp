@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <vector>
 
 namespace QueryNames {
 namespace {
@@ -10,7 +11,8 @@ namespace {
 // Insertions, deletions and substitutions that turn a into b (any case).
 int editDistance(const QString &a, const QString &b)
 {
-    QList<int> row(b.size() + 1);
+    // A plain vector: a QList checks for sharing on every write of the inner loop.
+    std::vector<int> row(b.size() + 1);
     for (int j = 0; j <= b.size(); ++j)
         row[j] = j;
     for (int i = 1; i <= a.size(); ++i) {
