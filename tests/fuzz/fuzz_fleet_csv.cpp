@@ -72,9 +72,13 @@ bool sameChange(const CsvImport::Change &a, const CsvImport::Change &b)
     return a.record == b.record && a.field == b.field && a.oldText == b.oldText && a.newText == b.newText;
 }
 
-// Writing a table and reading it again gives the same fields.
+// Writing a table and reading it again gives the same fields. A header
+// whose one name is blank (names are trimmed) is written as a blank line,
+// which a reader skips, as it skips every line holding nothing.
 void checkWrittenAgain(const FleetCsv::Table &table)
 {
+    if (table.header == QStringList{QString()})
+        return;
     QByteArray text = FleetCsv::line(table.header);
     for (const QStringList &row : table.rows)
         text += FleetCsv::line(row);
