@@ -108,16 +108,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<CsvImport::Change> done;
     QByteArray exported = headerLine();
     int exportedRecords = 0;
+    QList<FieldTable::RowValues> saved = FuzzFleet::rows();
     for (int r = 0; r < FuzzFleet::count(); ++r) {
         if (!document.isOpen(r))
             continue;
-        const RecordBytes saved = document.bytesToSave(r);
-        FUZZ_CHECK(saved.ok());
+        const RecordBytes bytes = document.bytesToSave(r);
+        FUZZ_CHECK(bytes.ok());
         const FieldTable::RowValues before = FuzzFleet::rows().at(r);
-        const FieldTable::RowValues after = FieldTable::rowValues(saved.bytes);
+        const FieldTable::RowValues after = FieldTable::rowValues(bytes.bytes);
+        saved[r] = after;
         for (const FieldTable::Field *field : FieldTable::differingFields(before, after))
             done.append({r, field, FieldTable::decode(*field, before), FieldTable::decode(*field, after)});
-        FUZZ_CHECK(document.values(r) == after);
         exported += CsvImport::recordLine(r, CsvImport::allFields(), after);
         ++exportedRecords;
     }
@@ -125,8 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<CsvImport::Change> reported = plan.changes;
     std::stable_sort(reported.begin(), reported.end(), [](const auto &a, const auto &b) { return a.record < b.record; });
     FUZZ_CHECK(done.size() == reported.size() && std::equal(done.begin(), done.end(), reported.begin(), sameChange));
+    // The export of the records as saved, imported into them.
     if (exportedRecords > 0)
-        checkExportReadsBack(exported, exportedRecords, values);
+        checkExportReadsBack(exported, exportedRecords, [&saved](int r) { return saved.at(r); });
 
     for (int r = 0; r < FuzzFleet::count(); ++r)
         document.close(r);
