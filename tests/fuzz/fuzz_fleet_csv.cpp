@@ -72,12 +72,13 @@ bool sameChange(const CsvImport::Change &a, const CsvImport::Change &b)
     return a.record == b.record && a.field == b.field && a.oldText == b.oldText && a.newText == b.newText;
 }
 
-// Writing a table and reading it again gives the same fields. A header
-// whose one name is blank (names are trimmed) is written as a blank line,
-// which a reader skips, as it skips every line holding nothing.
+// Writing a table and reading it again gives the same fields. Not so for
+// two headers no export writes: one whose one name is blank (names are
+// trimmed), written as a blank line that a reader skips, and one whose first
+// name starts with a byte-order mark, which a reader takes as the text's.
 void checkWrittenAgain(const FleetCsv::Table &table)
 {
-    if (table.header == QStringList{QString()})
+    if (table.header == QStringList{QString()} || table.header.first().startsWith(QChar(0xFEFF)))
         return;
     QByteArray text = FleetCsv::line(table.header);
     for (const QStringList &row : table.rows)
