@@ -46,5 +46,5 @@ if(NOT KESTRIX_FUZZ)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/install_check.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
                    ${CMAKE_BINARY_DIR} $<TARGET_FILE:make_demo_fleet> ${KESTRIX_APP_IDS})
   # A tool that is missing skips its part, and the test says so (77).
-  set_tests_properties(install_and_package PROPERTIES SKIP_RETURN_CODE 77)
+  set_tests_properties(install_and_package PROPERTIES SKIP_RETURN_CODE 77 COST 16)
 endif()

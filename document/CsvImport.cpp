@@ -174,8 +174,10 @@ void planRecord(const RecordCells &given, const FieldTable::RowValues &start, co
             refused = true;
             continue;
         }
+        // The rows as the save writes them: a value given whole may leave a
+        // row such as 0.13, whose byte is 0, and the report tells the byte.
         for (const FieldTable::RowWrite &write : std::as_const(encoded.writes))
-            tried[write.row - 1] = write.text.toDouble();
+            tried[write.row - 1] = Number::ByteValue(write.text).value_or(write.text.toDouble());
         edits.append({given.record, field, text});
         moved = true;
     }

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <vector>
 
 namespace QueryNames {
 namespace {
@@ -10,16 +11,22 @@ namespace {
 // Insertions, deletions and substitutions that turn a into b (any case).
 int editDistance(const QString &a, const QString &b)
 {
-    QList<int> row(b.size() + 1);
+    // Each character lowered once, and plain vectors: this runs for every
+    // field name each time a word is no field.
+    std::vector<char16_t> lowerB(b.size());
+    for (qsizetype j = 0; j < b.size(); ++j)
+        lowerB[j] = b[j].toLower().unicode();
+    std::vector<int> row(b.size() + 1);
     for (int j = 0; j <= b.size(); ++j)
         row[j] = j;
     for (int i = 1; i <= a.size(); ++i) {
+        const char16_t lowerA = a[i - 1].toLower().unicode();
         int diagonal = row[0];
         row[0] = i;
         for (int j = 1; j <= b.size(); ++j) {
             const int above = row[j];
-            const bool same = a[i - 1].toLower() == b[j - 1].toLower();
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            const bool same = lowerA == lowerB[j - 1];
+            row[j] = std::min(std::min(row[j] + 1, row[j - 1] + 1), diagonal + (same ? 0 : 1));
             diagonal = above;
         }
     }

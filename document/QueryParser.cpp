@@ -77,8 +77,10 @@ public:
         const int root = orExpression();
         if (failed())
             return;
-        if (peek().kind == TokenKind::Close) {
-            fail(peek(), QStringLiteral("%1 at %2 has no `(` before it.").arg(shown(peek())).arg(peek().at + 1));
+        // Whatever follows a whole query is refused, not left out: a `)`
+        // without its `(`, an operator without its field.
+        if (peek().kind != TokenKind::End) {
+            missingTerm(peek());
             return;
         }
         m_query.root = root;

@@ -1,0 +1,59 @@
+// A record as JSON from arbitrary text, as `kestrix import --json` reads it:
+// - bytes imported (recordBytes), exported (recordJson) as JSON text and
+//   imported again are the same bytes; bytes that are no JSON object give
+//   their first 168 as a record to export and import;
+// - the two readers of repeated keys agree on whether a text repeats one,
+//   and neither finds one in text QJsonDocument writes.
+#include "FuzzFleet.h"
+
+#include "cli/Io.h"
+#include "cli/JsonRecord.h"
+#include "files/JsonKeys.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <cstdint>
+
+namespace {
+
+// A record exported as JSON text, as `kestrix export --json` writes it, reads back as its bytes.
+void checkExportImport(const QByteArray &bytes)
+{
+    const QByteArray text = QJsonDocument(Cli::recordJson(bytes)).toJson();
+    const Cli::FromJson again = Cli::recordBytes(QJsonDocument::fromJson(text).object());
+    FUZZ_CHECK(again.status == Cli::Ok && again.bytes == bytes);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView text(data, qsizetype(size));
+    QJsonParseError error;
+    const QJsonDocument document
+        = QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &error);
+    if (error.error != QJsonParseError::NoError) {
+        // Bytes plainly not meant as JSON are a record; a JSON text the
+        // fuzzer broke is not worth a round trip of its first bytes.
+        if (text.size() >= Record::kKnownLength && text.front() != '{')
+            checkExportImport(text.first(Record::kKnownLength).toByteArray());
+        return 0;
+    }
+    // Both readers take text QJsonDocument accepted.
+    FUZZ_CHECK(Cli::repeatedKey(text).isEmpty() == JsonKeys::repeatedKey(text).isEmpty());
+    const QByteArray written = document.toJson(QJsonDocument::Compact);
+    FUZZ_CHECK(Cli::repeatedKey(written).isEmpty() && JsonKeys::repeatedKey(written).isEmpty());
+    if (!document.isObject())
+        return 0;
+
+    const Cli::FromJson imported = Cli::recordBytes(document.object());
+    if (imported.status != Cli::Ok) {
+        FUZZ_CHECK(!imported.message.isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(imported.bytes.size() == Record::kKnownLength);
+    checkExportImport(imported.bytes);
+    return 0;
+}
