@@ -21,17 +21,16 @@ using FieldTable::Kind;
 
 QJsonValue fieldJson(const FieldTable::Field &field, const FieldTable::RowValues &rows)
 {
-    const QString text = FieldTable::decode(field, rows);
     if (field.kind == Kind::Flag)
-        return text == u"true";
+        return FieldTable::isSet(field, rows);
     if (field.kind == Kind::Code)
-        return text;
-    return text.toDouble();
+        return FieldTable::decode(field, rows);
+    return FieldTable::decode(field, rows).toDouble();
 }
 
 // The field's bytes from its JSON value, through the field table's stored
 // values; the flag byte keeps its other bits.
-QString putField(const FieldTable::Field &field, const QJsonValue &value, QByteArray &bytes)
+QString putField(const FieldTable::Field &field, const QJsonValue &value, QByteArray &bytes, FieldTable::RowValues &rows)
 {
     QString text;
     if (field.kind == Kind::Flag) {
@@ -47,12 +46,14 @@ QString putField(const FieldTable::Field &field, const QJsonValue &value, QByteA
             return QStringLiteral("%1 must be a number").arg(field.name);
         text = Number::NumberText(value.toDouble());
     }
-    const FieldTable::Encoded encoded = FieldTable::encodeStored(field, text, FieldTable::rowValues(bytes));
+    const FieldTable::Encoded encoded = FieldTable::encodeStored(field, text, rows);
     if (!encoded.ok())
         return field.kind == Kind::Code ? QStringLiteral("code must be four characters of the code page")
                                         : QStringLiteral("%1: %2").arg(field.name, encoded.refusal);
-    for (const FieldTable::RowWrite &write : encoded.writes)
+    for (const FieldTable::RowWrite &write : encoded.writes) {
         bytes[write.row - 1] = char(write.text.toInt());
+        rows[write.row - 1] = quint8(bytes[write.row - 1]);
+    }
     return {};
 }
 
@@ -118,11 +119,12 @@ FromJson recordBytes(const QJsonObject &object)
     if (!clash.isEmpty())
         return {{}, Refused, clash + QStringLiteral("; give each field once. Nothing was written.")};
     QByteArray bytes(168, '\0');
+    FieldTable::RowValues rows{}; // the bytes so far, as the field table reads them
     const auto take = [&](const FieldTable::Field &field) -> FromJson {
         if (!values.contains(field.name))
             return {{}, Usage, QStringLiteral("\"%1\" is missing; every field and every row under \"rows\" "
                                               "must be given (start from `kestrix export`).").arg(field.name)};
-        if (const QString wrong = putField(field, values.take(field.name), bytes); !wrong.isEmpty())
+        if (const QString wrong = putField(field, values.take(field.name), bytes, rows); !wrong.isEmpty())
             return {{}, Refused, wrong + QStringLiteral("; nothing was written.")};
         return {};
     };
@@ -140,49 +142,6 @@ FromJson recordBytes(const QJsonObject &object)
                                  : QStringLiteral("There is no field \"%1\".").arg(key)};
     }
     return {bytes, Ok, {}};
-}
-
-QString repeatedKey(QByteArrayView json)
-{
-    // QJsonDocument keeps one value of a repeated key and says nothing, so
-    // the text itself is read: strings, and the objects and arrays they stand in.
-    struct Level {
-        bool object;
-        QString path;
-        QSet<QString> keys;
-    };
-    QList<Level> levels;
-    QString lastKey;
-    for (qsizetype i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (c == '"') {
-            const qsizetype start = i;
-            for (++i; i < json.size() && json[i] != '"'; ++i)
-                if (json[i] == '\\')
-                    ++i;
-            const QByteArray quoted = QByteArray("[") + json.sliced(start, i + 1 - start).toByteArray() + "]";
-            const QString text = QJsonDocument::fromJson(quoted).array().at(0).toString();
-            qsizetype next = i + 1;
-            while (next < json.size() && QChar::isSpace(uchar(json[next])))
-                ++next;
-            if (next < json.size() && json[next] == ':' && !levels.isEmpty() && levels.last().object) {
-                Level &level = levels.last();
-                const QString path = level.path.isEmpty() ? text : level.path + QLatin1Char('.') + text;
-                if (level.keys.contains(text))
-                    return path;
-                level.keys.insert(text);
-                lastKey = path;
-            }
-        } else if (c == '{' || c == '[') {
-            levels.append({c == '{', lastKey, {}});
-            lastKey.clear();
-        } else if ((c == '}' || c == ']') && !levels.isEmpty()) {
-            levels.removeLast();
-        } else if (c == ',') {
-            lastKey.clear();
-        }
-    }
-    return {};
 }
 
 } // namespace Cli

@@ -23,8 +23,4 @@ struct FromJson {
 // dotted names; a "units" object (show --json) is ignored.
 FromJson recordBytes(const QJsonObject &object);
 
-// The first key that stands twice in one object of a JSON text, as a dotted
-// path ("gun_1.number"); empty when none does.
-QString repeatedKey(QByteArrayView json);
-
 } // namespace Cli

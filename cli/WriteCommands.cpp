@@ -8,6 +8,7 @@
 
 #include "cli/FileWrites.h"
 #include "document/Document.h"
+#include "files/JsonKeys.h"
 #include "record/FieldTable.h"
 
 #include <QIODevice>
@@ -74,7 +75,7 @@ int importRecord(const QStringList &arguments, const Options &options, Io &io)
                                   .arg(record->name, parsed.error != QJsonParseError::NoError ? parsed.errorString()
                                                      : json.isArray() ? QStringLiteral("it is an array, not a JSON object")
                                                                       : QStringLiteral("it is empty")));
-    if (const QString key = repeatedKey(text); !key.isEmpty())
+    if (const QString key = JsonKeys::repeatedKey(text); !key.isEmpty())
         return io.fail(Refused, QStringLiteral("%1: \"%2\" is given twice; give each key once. Nothing was written.")
                                     .arg(record->name, key));
     const FromJson bytes = recordBytes(json.object());

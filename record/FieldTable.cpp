@@ -183,6 +183,20 @@ Encoded refuse(const QString &text, const QString &what)
     return {{}, QStringLiteral("\"%1\" is not %2").arg(text, what)};
 }
 
+// The text of a row's number: a byte's from a table made once (an edit or
+// an import of a whole fleet writes millions of them), any other number's
+// as NumberText writes it.
+QString rowText(double v)
+{
+    static const std::array<QString, 256> bytes = [] {
+        std::array<QString, 256> all;
+        for (int value = 0; value < 256; ++value)
+            all[value] = QString::number(value);
+        return all;
+    }();
+    return v >= 0 && v <= 255 && v == std::floor(v) ? bytes[std::size_t(v)] : NumberText(v);
+}
+
 Encoded encodeCode(const QString &text)
 {
     if (text.size() != Record::kCodeLength)
@@ -192,7 +206,7 @@ Encoded encodeCode(const QString &text)
         return {{}, QStringLiteral("\"%1\" holds a character the code page cannot store").arg(text)};
     Encoded result;
     for (int k = 0; k < Record::kCodeLength; ++k)
-        result.writes.append({Record::kCodeRow + k, NumberText(quint8(bytes->at(k)))});
+        result.writes.append({Record::kCodeRow + k, rowText(quint8(bytes->at(k)))});
     return result;
 }
 
@@ -335,15 +349,16 @@ QString codeText(const RowValues &rows)
 QList<RowWrite> splitWord(int lowRow, double v)
 {
     const Number::Split16 split = Number::SplitWord(v);
-    return {{lowRow, NumberText(split.low)}, {lowRow + 1, NumberText(split.high)}};
+    return {{lowRow, rowText(split.low)}, {lowRow + 1, rowText(split.high)}};
 }
 
 QList<RowWrite> int32Writes(int firstRow, qint32 v)
 {
     const std::array<quint8, 4> bytes = Number::Int32Bytes(v);
     QList<RowWrite> writes;
+    writes.reserve(4);
     for (int k = 0; k < 4; ++k)
-        writes.append({firstRow + k, NumberText(bytes[k])});
+        writes.append({firstRow + k, rowText(bytes[k])});
     return writes;
 }
 
@@ -465,7 +480,7 @@ Encoded encode(const Field &field, const QString &text, const RowValues &rows)
         const std::optional<bool> on = truth(text);
         if (!on)
             return refuse(text, QStringLiteral("true or false"));
-        return {{{field.row, NumberText(withFlag(lowByte(value(rows, field.row)), field, *on))}}, {}};
+        return {{{field.row, rowText(withFlag(lowByte(value(rows, field.row)), field, *on))}}, {}};
     }
     case Kind::Year:
         return {splitWord(field.row, Number::LeadingNumber(text)), {}};
@@ -480,7 +495,7 @@ Encoded encode(const Field &field, const QString &text, const RowValues &rows)
     case Kind::Code:
         return encodeCode(text);
     case Kind::Count:
-        return {{{field.row, NumberText(Number::LeadingNumber(text))}}, {}};
+        return {{{field.row, rowText(Number::LeadingNumber(text))}}, {}};
     case Kind::GunPosition:
     case Kind::GunSound: {
         const std::optional<int> code = wholeIn(text, 0, field.choices - 1);
@@ -525,7 +540,7 @@ Encoded encodeStored(const Field &field, const QString &value, const RowValues &
             return refuse(value, QStringLiteral("true or false"));
         const quint8 byte = lowByte(FieldTable::value(rows, field.row));
         const quint8 bit = quint8(1 << field.bit);
-        return {{{field.row, NumberText(*on ? quint8(byte | bit) : quint8(byte & ~bit))}}, {}};
+        return {{{field.row, rowText(*on ? quint8(byte | bit) : quint8(byte & ~bit))}}, {}};
     }
     case Kind::Code:
         return encodeCode(value);

@@ -116,6 +116,9 @@ QString NumberText(double value)
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     if (value == 0.0)
         return QStringLiteral("0"); // also for -0
+    // A whole number of up to 15 digits is what %.15G writes too, without the formatting.
+    if (value == std::floor(value) && std::abs(value) < 1e15)
+        return QString::number(qint64(value));
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15G", value);
     return QString::fromLatin1(buffer);

@@ -2,8 +2,7 @@
 // - bytes imported (recordBytes), exported (recordJson) as JSON text and
 //   imported again are the same bytes; bytes that are no JSON object give
 //   their first 168 as a record to export and import;
-// - the two readers of repeated keys agree on whether a text repeats one,
-//   and neither finds one in text QJsonDocument writes.
+// - the reader of repeated keys finds none in text QJsonDocument writes.
 #include "FuzzFleet.h"
 
 #include "cli/Io.h"
@@ -41,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkExportImport(text.first(Record::kKnownLength).toByteArray());
         return 0;
     }
-    // Both readers take text QJsonDocument accepted.
-    FUZZ_CHECK(Cli::repeatedKey(text).isEmpty() == JsonKeys::repeatedKey(text).isEmpty());
+    // The reader takes text QJsonDocument accepted; what it writes repeats no key.
+    JsonKeys::repeatedKey(text);
     const QByteArray written = document.toJson(QJsonDocument::Compact);
-    FUZZ_CHECK(Cli::repeatedKey(written).isEmpty() && JsonKeys::repeatedKey(written).isEmpty());
+    FUZZ_CHECK(JsonKeys::repeatedKey(written).isEmpty());
     if (!document.isObject())
         return 0;
 
