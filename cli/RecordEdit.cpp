@@ -27,9 +27,14 @@ Edited applyEdits(Document &document, int id, const QStringList &assignments)
 
 void replaceBytes(Document &document, int id, const QByteArray &bytes)
 {
-    // Every row as given: no cascade runs, and both bits of a flag pair stay.
+    // Every row as given: no cascade runs, and both bits of a flag pair
+    // stay. One step, and only the rows that change: a patch of a whole
+    // fleet replaces thousands of records.
+    const Document::Batch oneStep(document, QStringLiteral("Import"));
+    const QByteArray before = document.bytesToSave(id).bytes;
     for (int row = 1; row <= bytes.size(); ++row)
-        document.setRow(id, row, QString::number(quint8(bytes.at(row - 1))));
+        if (before.size() < row || before[row - 1] != bytes[row - 1])
+            document.setRow(id, row, QString::number(quint8(bytes.at(row - 1))));
 }
 
 } // namespace Cli

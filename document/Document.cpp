@@ -256,14 +256,6 @@ QString Document::decode(int id, const FieldTable::Field &field) const
     return FieldTable::decode(field, rowValues(id));
 }
 
-bool Document::fieldChanged(int id, const FieldTable::Field &field) const
-{
-    const auto record = m_records.constFind(id);
-    if (record == m_records.cend())
-        return false;
-    return FieldTable::decode(field, rowValues(id)) != FieldTable::decode(field, FieldTable::rowValues(record->loaded));
-}
-
 bool Document::rowChanged(int id, int row) const
 {
     const auto record = m_records.constFind(id);

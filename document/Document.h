@@ -125,8 +125,6 @@ public:
     QString row(int id, int row) const;
     FieldTable::RowValues rowValues(int id) const;
     QString decode(int id, const FieldTable::Field &field) const;
-    // Whether a field's value differs from the record as loaded.
-    bool fieldChanged(int id, const FieldTable::Field &field) const;
     // Whether a row's working byte differs from the byte as loaded.
     bool rowChanged(int id, int row) const;
     // Rows whose working byte differs from the file as last read or written.

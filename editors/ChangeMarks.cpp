@@ -1,6 +1,7 @@
 #include "editors/ChangeMarks.h"
 
 #include "editors/ShownRecord.h"
+#include "record/NumberText.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -44,24 +45,35 @@ QBrush ChangeMarks::changedBrush()
 
 void ChangeMarks::watch(const QList<MarkedField> &fields)
 {
-    for (const MarkedField &field : fields) {
-        if (!field.label)
-            continue;
-        m_watches.append(field);
-        mark(field);
-    }
+    for (const MarkedField &field : fields)
+        if (field.label)
+            m_watches.append(field);
+    update();
 }
 
-void ChangeMarks::mark(const MarkedField &marked) const
+void ChangeMarks::mark(const MarkedField &marked, const FieldTable::RowValues *working,
+                       const FieldTable::RowValues *loaded) const
 {
     const FieldTable::Field *field = marked.field();
-    markWidget(marked.label, field && m_record.isOpen() && m_record.document().fieldChanged(m_record.id(), *field));
+    markWidget(marked.label, field && working && FieldTable::differs(*field, *loaded, *working));
 }
 
 void ChangeMarks::update()
 {
+    // The rows once for every label, not once per label: each working row
+    // as the byte the save would write (a text that makes none as its number).
+    std::optional<FieldTable::RowValues> working, loaded;
+    if (m_record.isOpen()) {
+        working.emplace();
+        for (int row = 1; row <= int(working->size()); ++row) {
+            const QString text = m_record.row(row);
+            const std::optional<quint8> byte = Number::ByteValue(text);
+            (*working)[row - 1] = byte ? double(*byte) : text.toDouble();
+        }
+        loaded = FieldTable::rowValues(m_record.document().loadedBytes(m_record.id()));
+    }
     for (const MarkedField &watched : std::as_const(m_watches))
-        mark(watched);
+        mark(watched, working ? &*working : nullptr, loaded ? &*loaded : nullptr);
     if (!m_record.isOpen()) {
         m_status->clear();
         return;

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 
+#include "record/FieldTable.h"
+
 #include <functional>
 
 namespace FieldTable {
@@ -42,7 +44,8 @@ public:
 
 private:
     void update();
-    void mark(const MarkedField &field) const;
+    // Marks one label; working and loaded are the shown record's rows now and as loaded.
+    void mark(const MarkedField &field, const FieldTable::RowValues *working, const FieldTable::RowValues *loaded) const;
 
     ShownRecord &m_record;
     QList<MarkedField> m_watches;

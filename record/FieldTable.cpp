@@ -275,21 +275,24 @@ bool isUncoveredRow(int row)
     return row >= Record::kFirstRow && row <= Record::kLastRow && uncovered[row - 1];
 }
 
+bool differs(const Field &field, const RowValues &before, const RowValues &after)
+{
+    if (field.kind == Kind::Flag)
+        return ((lowByte(before[field.row - 1]) ^ lowByte(after[field.row - 1])) >> field.bit) & 1;
+    for (int k = 0; k < field.length; ++k)
+        if (before[field.row - 1 + k] != after[field.row - 1 + k])
+            return true;
+    return false;
+}
+
 QList<const Field *> differingFields(const RowValues &before, const RowValues &after)
 {
     QList<const Field *> differing;
     if (before == after)
         return differing;
-    for (const Field &field : fields()) {
-        bool differs = false;
-        if (field.kind == Kind::Flag)
-            differs = ((lowByte(before[field.row - 1]) ^ lowByte(after[field.row - 1])) >> field.bit) & 1;
-        else
-            for (int k = 0; k < field.length && !differs; ++k)
-                differs = before[field.row - 1 + k] != after[field.row - 1 + k];
-        if (differs)
+    for (const Field &field : fields())
+        if (differs(field, before, after))
             differing.append(&field);
-    }
     for (int row = Record::kFirstRow; row <= Record::kLastRow; ++row)
         if (isUncoveredRow(row) && before[row - 1] != after[row - 1])
             differing.append(&rowFields()[row - 1]);

@@ -72,6 +72,8 @@ const Field &performanceBox(int box);
 // order: every typed field (a flag by its own bit), then every row no field
 // covers as its row_N field. Records that are equal cost one comparison.
 QList<const Field *> differingFields(const RowValues &before, const RowValues &after);
+// Whether one field's stored value differs between two records (a flag by its own bit).
+bool differs(const Field &field, const RowValues &before, const RowValues &after);
 // Whether no field covers the row (row_2, the spare rows of the gun groups...).
 bool isUncoveredRow(int row);
 

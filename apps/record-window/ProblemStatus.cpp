@@ -44,12 +44,16 @@ ProblemStatus::ProblemStatus(QMainWindow *window, const ShownRecord &record, Lis
     connect(&record, &ShownRecord::rowsChanged, this, &ProblemStatus::recheck);
     // Another record's code may now be, or no longer be, the shown one's.
     connect(&m_document, &Document::rowsChanged, this, [this](int id, const QList<int> &rows) {
-        if (id != m_record.id() && touchesCode(rows))
+        if (id != m_record.id() && touchesCode(rows)) {
+            m_holdersKnown = false;
             recheck();
+        }
     });
     connect(&m_document, &Document::recordReset, this, [this](int id) {
-        if (id != m_record.id())
+        if (id != m_record.id()) {
+            m_holdersKnown = false;
             recheck();
+        }
     });
     connect(&m_document, &Document::fileRead, this, &ProblemStatus::codesChanged);
     connect(&m_document, &Document::fileOpened, this, &ProblemStatus::codesChanged);
@@ -59,6 +63,7 @@ ProblemStatus::ProblemStatus(QMainWindow *window, const ShownRecord &record, Lis
 void ProblemStatus::codesChanged()
 {
     m_fileCodesKnown = false;
+    m_holdersKnown = false;
     recheck();
 }
 
@@ -108,9 +113,17 @@ void ProblemStatus::recheck()
     }
     const FieldTable::RowValues rows = m_record.rowValues();
     if (m_document.kind() == FileKind::Fleet) {
-        const QList<int> holders = sharingCode(Check::codeKey(rows));
-        if (holders.size() >= 2 && holders.contains(m_record.id()))
-            m_problems.append(Check::duplicateCode(m_record.id(), {holders.begin(), holders.end()}));
+        // The holders of the code are looked up again only when a code changed,
+        // not on every keystroke of another field.
+        const quint32 code = Check::codeKey(rows);
+        if (!m_holdersKnown || code != m_holdersCode || m_holdersOf != m_record.id()) {
+            m_holders = sharingCode(code);
+            m_holdersCode = code;
+            m_holdersOf = m_record.id();
+            m_holdersKnown = true;
+        }
+        if (m_holders.size() >= 2 && m_holders.contains(m_record.id()))
+            m_problems.append(Check::duplicateCode(m_record.id(), {m_holders.begin(), m_holders.end()}));
     }
     m_problems += Check::checkRecord(rows, Check::RuleSet::all());
 

@@ -43,4 +43,9 @@ private:
     QList<Check::Problem> m_problems;
     mutable std::vector<quint32> m_fileCodes; // each record's code key as the file holds it
     mutable bool m_fileCodesKnown = false;
+    // The records that share the shown record's code, as last looked up.
+    QList<int> m_holders;
+    quint32 m_holdersCode = 0;
+    int m_holdersOf = -1;
+    bool m_holdersKnown = false;
 };
