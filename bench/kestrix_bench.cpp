@@ -170,6 +170,27 @@ int profileLoads(int n)
     return 0;
 }
 
+// The profiler's mode for typing: N typed digits and their undos, medians printed.
+int profileTyping(int n)
+{
+    QTemporaryDir folder;
+    DemoFleet::writeFile(fleetIn(folder), fleetOf(152));
+    QDir::setCurrent(folder.path());
+    std::unique_ptr<KestrixWindow> window = startWindow(WindowConfig::fleet());
+    loadRecord(*window, 0);
+    QLineEdit *box = performanceBox(*window, 3);
+    QAction *undo = undoAction(*window);
+    Timing type, undone;
+    for (int i = 0; i < n; ++i) {
+        box->end(false);
+        timed(type, [&] { QTest::keyClick(box, Qt::Key_5); });
+        timed(undone, [&] { undo->trigger(); });
+    }
+    std::printf("typed %.3f ms, undone %.3f ms (handled medians of %d)\n", stats(type.handled).median,
+                stats(undone.handled).median, n);
+    return 0;
+}
+
 // --- The report ---
 
 void printHeader()
@@ -516,6 +537,8 @@ int main(int argc, char *argv[])
         return runChild(args.mid(2));
     if (args.value(1) == QLatin1String("--loads"))
         return profileLoads(args.value(2).toInt());
+    if (args.value(1) == QLatin1String("--typing"))
+        return profileTyping(args.value(2).toInt());
     if (args.value(1) == QLatin1String("--table"))
         return tableOnly();
     if (args.value(1) == QLatin1String("--many"))

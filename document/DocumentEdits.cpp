@@ -156,9 +156,13 @@ Document::Batch::~Batch()
     HistoryStep step = std::move(document.m_batch);
     document.m_batch = {};
     document.m_batchIndex.clear();
-    if (!document.m_batchMarked.isEmpty())
-        document.setDirtyFlags(document.m_dirty | document.m_batchMarked);
+    // United in place: a copy of every dirty flag per batch made thousands
+    // of small batches quadratic.
+    const bool wasDirty = document.isDirty();
+    document.m_dirty.unite(document.m_batchMarked);
     document.m_batchMarked.clear();
+    if (!wasDirty && document.isDirty())
+        emit document.dirtyChanged(true);
     if (step.changes.isEmpty())
         return;
     document.m_history.add(std::move(step));

@@ -103,6 +103,13 @@ QList<int> ProblemStatus::sharingCode(quint32 code) const
     return holders;
 }
 
+// A style sheet set again re-polishes the label: only when it changes.
+void ProblemStatus::setColour(const QString &styleSheet)
+{
+    if (m_label->styleSheet() != styleSheet)
+        m_label->setStyleSheet(styleSheet);
+}
+
 void ProblemStatus::recheck()
 {
     m_problems.clear();
@@ -130,7 +137,7 @@ void ProblemStatus::recheck()
     if (m_problems.isEmpty()) {
         m_label->setText(QStringLiteral("No problems"));
         m_label->setToolTip(QStringLiteral("The check's rules find nothing wrong in this record"));
-        m_label->setStyleSheet({});
+        setColour({});
         return;
     }
     QStringList rules;
@@ -149,5 +156,5 @@ void ProblemStatus::recheck()
                          .arg(m_problems.size() == 1 ? QStringLiteral("problem") : QStringLiteral("problems"),
                               rules.join(QStringLiteral(", "))));
     m_label->setToolTip(lines.join(QString()));
-    m_label->setStyleSheet(error ? QStringLiteral("color: #b00000") : QString());
+    setColour(error ? QStringLiteral("color: #b00000") : QString());
 }

@@ -31,6 +31,7 @@ public:
     const QList<Check::Problem> &problems() const { return m_problems; }
 
 private:
+    void setColour(const QString &styleSheet);
     void recheck();
     void codesChanged();
     QList<int> sharingCode(quint32 code) const;
