@@ -9,8 +9,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QSet>
+#include <QHash>
 #include <QMap>
+
+#include <algorithm>
+#include <vector>
 
 #include <cmath>
 
@@ -25,7 +28,7 @@ QJsonValue fieldJson(const FieldTable::Field &field, const FieldTable::RowValues
         return FieldTable::isSet(field, rows);
     if (field.kind == Kind::Code)
         return FieldTable::decode(field, rows);
-    return FieldTable::decode(field, rows).toDouble();
+    return FieldTable::decodedNumber(field, rows);
 }
 
 // The field's bytes from its JSON value, through the field table's stored
@@ -57,32 +60,87 @@ QString putField(const FieldTable::Field &field, const QJsonValue &value, QByteA
     return {};
 }
 
+// Every name a key may land on: the named fields, then rows 1..168.
+const QList<const FieldTable::Field *> &slotFields()
+{
+    static const QList<const FieldTable::Field *> list = [] {
+        QList<const FieldTable::Field *> all;
+        for (const FieldTable::Field &field : FieldTable::fields())
+            all.append(&field);
+        for (int row = 1; row <= 168; ++row)
+            all.append(FieldTable::find(QStringLiteral("row_%1").arg(row)));
+        return all;
+    }();
+    return list;
+}
+
+int slotOf(const FieldTable::Field *field)
+{
+    static const QHash<const FieldTable::Field *, int> slotIndex = [] {
+        QHash<const FieldTable::Field *, int> index;
+        for (int k = 0; k < slotFields().size(); ++k)
+            index.insert(slotFields()[k], k);
+        return index;
+    }();
+    return slotIndex.value(field, -1);
+}
+
 // The object's values by field name, gun groups flattened to dotted names,
 // rows taken as they are. Two keys that land on one name set the same bytes:
-// *clash names both.
-QMap<QString, QJsonValue> flattened(const QJsonObject &object, QString *clash)
-{
-    QMap<QString, QJsonValue> values;
-    QMap<QString, QString> givenAs; // the key as written, by name
-    const auto put = [&](const QString &name, const QString &key, const QJsonValue &value) {
-        if (givenAs.contains(name) && clash->isEmpty())
-            *clash = QStringLiteral("\"%1\" and \"%2\" both set %3").arg(givenAs[name], key, name);
-        givenAs.insert(name, key);
-        values.insert(name, value);
+// the first such pair is the clash. Looked up by slot, not kept by name: a
+// record has some 170 keys.
+struct Flattened {
+    struct Given {
+        QJsonValue value;
+        QString name;          // as the key wrote it, without "rows."
+        bool fromRows = false; // the key was under "rows"
+        bool present = false;
+        QString key() const { return fromRows ? QStringLiteral("rows.") + name : name; }
     };
+    std::vector<Given> byField = std::vector<Given>(slotFields().size());
+    QMap<QString, Given> unknown; // names no field has
+    QString clash;
+
+    void put(const QString &name, bool fromRows, const QJsonValue &value)
+    {
+        const FieldTable::Field *field = FieldTable::find(name);
+        const int slot = field ? slotOf(field) : -1;
+        // The field's own name where there is one: a copy of the caller's
+        // reused buffer would cost an allocation for every key.
+        const Given now{value, field ? field->name : QString(name.constData(), name.size()), fromRows, true};
+        const Given *before = nullptr;
+        if (slot >= 0 && byField[slot].present)
+            before = &byField[slot];
+        else if (slot < 0 && unknown.contains(name))
+            before = &unknown[name];
+        if (before && clash.isEmpty())
+            clash = QStringLiteral("\"%1\" and \"%2\" both set %3").arg(before->key(), now.key(), name);
+        if (slot >= 0)
+            byField[slot] = now;
+        else
+            unknown.insert(now.name, now);
+    }
+};
+
+Flattened flattened(const QJsonObject &object)
+{
+    Flattened values;
+    QString name;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key().startsWith(u"gun_") && it.value().isObject()) {
+        const QString key = it.key();
+        if (key.startsWith(u"gun_") && it.value().isObject()) {
             const QJsonObject group = it.value().toObject();
             for (auto part = group.begin(); part != group.end(); ++part) {
-                const QString name = it.key() + QLatin1Char('.') + part.key();
-                put(name, name, part.value());
+                name.resize(0); // keeps its room: one allocation for every dotted name
+                name.append(key).append(QLatin1Char('.')).append(part.key());
+                values.put(name, false, part.value());
             }
-        } else if (it.key() == u"rows" && it.value().isObject()) {
+        } else if (key == u"rows" && it.value().isObject()) {
             const QJsonObject rows = it.value().toObject();
             for (auto row = rows.begin(); row != rows.end(); ++row)
-                put(row.key(), QStringLiteral("rows.") + row.key(), row.value());
-        } else if (it.key() != u"units") {
-            put(it.key(), it.key(), it.value());
+                values.put(row.key(), true, row.value());
+        } else if (key != u"units") {
+            values.put(key, false, it.value());
         }
     }
     return values;
@@ -107,24 +165,25 @@ QJsonObject recordJson(const QByteArray &record)
     QJsonObject others;
     for (int row = 1; row <= 168; ++row)
         if (!coveredRows()[row - 1])
-            others.insert(QStringLiteral("row_%1").arg(row), quint8(record[row - 1]));
+            others.insert(slotFields()[FieldTable::fields().size() + row - 1]->name, quint8(record[row - 1]));
     object.insert(QStringLiteral("rows"), others);
     return object;
 }
 
 FromJson recordBytes(const QJsonObject &object)
 {
-    QString clash;
-    QMap<QString, QJsonValue> values = flattened(object, &clash);
-    if (!clash.isEmpty())
-        return {{}, Refused, clash + QStringLiteral("; give each field once. Nothing was written.")};
+    Flattened values = flattened(object);
+    if (!values.clash.isEmpty())
+        return {{}, Refused, values.clash + QStringLiteral("; give each field once. Nothing was written.")};
     QByteArray bytes(168, '\0');
     FieldTable::RowValues rows{}; // the bytes so far, as the field table reads them
     const auto take = [&](const FieldTable::Field &field) -> FromJson {
-        if (!values.contains(field.name))
+        Flattened::Given &value = values.byField[slotOf(&field)];
+        if (!value.present)
             return {{}, Usage, QStringLiteral("\"%1\" is missing; every field and every row under \"rows\" "
                                               "must be given (start from `kestrix export`).").arg(field.name)};
-        if (const QString wrong = putField(field, values.take(field.name), bytes, rows); !wrong.isEmpty())
+        value.present = false;
+        if (const QString wrong = putField(field, value.value, bytes, rows); !wrong.isEmpty())
             return {{}, Refused, wrong + QStringLiteral("; nothing was written.")};
         return {};
     };
@@ -133,10 +192,16 @@ FromJson recordBytes(const QJsonObject &object)
             return failed;
     for (int row = 1; row <= 168; ++row)
         if (!coveredRows()[row - 1])
-            if (const FromJson failed = take(*FieldTable::find(QStringLiteral("row_%1").arg(row))); failed.status != Ok)
+            if (const FromJson failed = take(*slotFields()[FieldTable::fields().size() + row - 1]); failed.status != Ok)
                 return failed;
-    if (!values.isEmpty()) {
-        const QString key = values.firstKey();
+    // What no field took: a row a named field covers, or a name no field has;
+    // the first by name is reported.
+    QStringList left = values.unknown.keys();
+    for (qsizetype k = 0; k < qsizetype(values.byField.size()); ++k)
+        if (values.byField[k].present)
+            left.append(slotFields()[k]->name);
+    if (!left.isEmpty()) {
+        const QString key = *std::min_element(left.cbegin(), left.cend());
         const FieldTable::Field *field = FieldTable::find(key);
         return {{}, Usage, field ? QStringLiteral("\"%1\" belongs to a named field; change that field instead.").arg(key)
                                  : QStringLiteral("There is no field \"%1\".").arg(key)};

@@ -1,46 +1,64 @@
 #include "files/JsonKeys.h"
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QList>
 #include <QSet>
-#include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace JsonKeys {
+namespace {
+
+// One open object or array: how it was reached, and the keys seen in it (an
+// object) or the position of its current element (an array). Keys are the
+// text's own UTF-8 bytes, not copies, unless escapes had to be undone.
+struct Level {
+    bool object = false;
+    QByteArray key;  // the key that opened it, in its parent object
+    int element = 0; // in an array: the current element's position
+    std::vector<QByteArray> keys; // most objects hold a few keys: searched in order
+    QSet<QByteArray> many;        // from kMany keys on, a set
+
+    // False when the key was seen already in this object.
+    bool add(const QByteArray &name)
+    {
+        constexpr size_t kMany = 16;
+        if (keys.size() < kMany) {
+            if (std::find(keys.cbegin(), keys.cend(), name) != keys.cend())
+                return false;
+            keys.push_back(name);
+            if (keys.size() == kMany)
+                many = QSet<QByteArray>(keys.cbegin(), keys.cend());
+            return true;
+        }
+        if (many.contains(name))
+            return false;
+        many.insert(name);
+        return true;
+    }
+};
+
+// "records[3].fields.max_speed": the path through the open levels to key.
+QString pathOf(const std::vector<Level> &levels, const QByteArray &key)
+{
+    QString path;
+    for (size_t k = 1; k < levels.size(); ++k) {
+        if (levels[k - 1].object)
+            path += (path.isEmpty() ? QString() : QStringLiteral(".")) + QString::fromUtf8(levels[k].key);
+        else
+            path += QStringLiteral("[%1]").arg(levels[k - 1].element);
+    }
+    return (path.isEmpty() ? QString() : path + QLatin1Char('.')) + QString::fromUtf8(key);
+}
+
+} // namespace
 
 QString repeatedKey(QByteArrayView json)
 {
-    // One level per open object or array: its path, and the keys seen in
-    // it (an object) or the position of its current element (an array).
-    struct Level {
-        bool object;
-        QString path;
-        QStringList keys; // most objects hold a few keys: a list, searched
-        QSet<QString> many; // from kMany keys on, a set
-        int element = 0;
-        // False when the key was seen already in this object.
-        bool add(const QString &key)
-        {
-            constexpr qsizetype kMany = 16;
-            if (keys.size() < kMany) {
-                if (keys.contains(key))
-                    return false;
-                keys.append(key);
-                if (keys.size() == kMany)
-                    many = QSet<QString>(keys.begin(), keys.end());
-                return true;
-            }
-            if (many.contains(key))
-                return false;
-            many.insert(key);
-            return true;
-        }
-    };
-    QList<Level> levels;
-    QString lastKey; // the key of the value that starts next, in an object
-    const auto childPath = [&](const QString &key) {
-        return levels.last().path.isEmpty() ? key : levels.last().path + QLatin1Char('.') + key;
-    };
+    std::vector<Level> levels;
+    QByteArray lastKey; // the key of the value that starts next, in an object
     for (qsizetype i = 0; i < json.size(); ++i) {
         const char c = json[i];
         if (c == '"') {
@@ -54,25 +72,26 @@ QString repeatedKey(QByteArrayView json)
             qsizetype next = i + 1;
             while (next < json.size() && QChar::isSpace(uchar(json[next])))
                 ++next;
-            if (next < json.size() && json[next] == ':' && !levels.isEmpty() && levels.last().object) {
+            if (next < json.size() && json[next] == ':' && !levels.empty() && levels.back().object) {
                 // The key as QJsonDocument reads it: escapes undone where there are any.
-                const QByteArrayView quoted = json.sliced(start, i + 1 - start);
-                const QString key = escaped ? QJsonDocument::fromJson("[" + quoted.toByteArray() + "]").array().at(0).toString()
-                                            : QString::fromUtf8(quoted.sliced(1, quoted.size() - 2));
-                if (!levels.last().add(key))
-                    return childPath(key);
+                const QByteArrayView quoted = json.sliced(start, std::min(i + 1, json.size()) - start);
+                const QByteArray key = escaped
+                    ? QJsonDocument::fromJson("[" + quoted.toByteArray() + "]").array().at(0).toString().toUtf8()
+                    : QByteArray::fromRawData(quoted.data() + 1, quoted.size() - 2);
+                if (!levels.back().add(key))
+                    return pathOf(levels, key);
                 lastKey = key;
             }
         } else if (c == '{' || c == '[') {
-            QString path;
-            if (!levels.isEmpty())
-                path = levels.last().object ? childPath(lastKey)
-                                            : QStringLiteral("%1[%2]").arg(levels.last().path).arg(levels.last().element);
-            levels.append({c == '{', path, {}, {}});
-        } else if ((c == '}' || c == ']') && !levels.isEmpty()) {
-            levels.removeLast();
-        } else if (c == ',' && !levels.isEmpty() && !levels.last().object) {
-            ++levels.last().element;
+            Level level;
+            level.object = c == '{';
+            if (!levels.empty() && levels.back().object)
+                level.key = lastKey;
+            levels.push_back(std::move(level));
+        } else if ((c == '}' || c == ']') && !levels.empty()) {
+            levels.pop_back();
+        } else if (c == ',' && !levels.empty() && !levels.back().object) {
+            ++levels.back().element;
         }
     }
     return {};

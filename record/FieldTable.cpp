@@ -5,6 +5,8 @@
 #include "record/RecordLayout.h"
 #include "record/UnitText.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace FieldTable {
@@ -301,16 +303,18 @@ QList<const Field *> differingFields(const RowValues &before, const RowValues &a
 
 const Field *find(QStringView name)
 {
-    for (const Field &field : fields())
-        if (field.name == name)
-            return &field;
-    if (name.startsWith(u"row_")) {
-        bool ok = false;
-        const int row = name.mid(4).toInt(&ok);
-        if (ok && row >= Record::kFirstRow && row <= Record::kLastRow && name.mid(4) == QString::number(row))
-            return &rowFields()[row - 1];
-    }
-    return nullptr;
+    // Every name, the rows' included, hashed once: CSV headers, JSON
+    // records and queries look names up per cell and per key.
+    static const QHash<QStringView, const Field *> byName = [] {
+        QHash<QStringView, const Field *> names;
+        for (const Field &field : fields())
+            names.insert(field.name, &field);
+        for (const Field &field : rowFields())
+            if (!names.contains(field.name))
+                names.insert(field.name, &field);
+        return names;
+    }();
+    return byName.value(name, nullptr);
 }
 
 const Field &flag(int array, int bit)
@@ -445,23 +449,35 @@ bool isSet(const Field &flag, const RowValues &rows)
     return (lowByte(value(rows, flag.row)) >> flag.bit) & 1;
 }
 
+double decodedNumber(const Field &field, const RowValues &rows)
+{
+    switch (field.kind) {
+    case Kind::Flag:
+        return isSet(field, rows) ? 1 : 0;
+    case Kind::Year:
+    case Kind::Crew:
+    case Kind::GunType:
+        return wordValue(rows, field.row);
+    case Kind::Int32:
+        return int32Value(rows, field.row);
+    case Kind::Code:
+        return 0;
+    case Kind::Ammunition:
+        return Number::Floor(Number::Floor(value(rows, field.row + 1)) * 256 + value(rows, field.row));
+    default:
+        return value(rows, field.row);
+    }
+}
+
 QString decode(const Field &field, const RowValues &rows)
 {
     switch (field.kind) {
     case Kind::Flag:
         return isSet(field, rows) ? QStringLiteral("true") : QStringLiteral("false");
-    case Kind::Year:
-    case Kind::Crew:
-    case Kind::GunType:
-        return NumberText(wordValue(rows, field.row));
-    case Kind::Int32:
-        return NumberText(int32Value(rows, field.row));
     case Kind::Code:
         return codeText(rows);
-    case Kind::Ammunition:
-        return NumberText(Number::Floor(Number::Floor(value(rows, field.row + 1)) * 256 + value(rows, field.row)));
     default:
-        return NumberText(value(rows, field.row));
+        return NumberText(decodedNumber(field, rows));
     }
 }
 

@@ -82,6 +82,8 @@ bool isSet(const Field &flag, const RowValues &rows);
 
 // The value as the field's editor shows it.
 QString decode(const Field &field, const RowValues &rows);
+// The number decode() writes, for every kind but the code (1 or 0 for a flag).
+double decodedNumber(const Field &field, const RowValues &rows);
 // The unit text shown beside it; a null text for fields without one.
 QString unitText(const Field &field, const RowValues &rows);
 // The new working texts of the rows when text is typed into the field's editor.

@@ -66,6 +66,10 @@ private slots:
             const CliResult result = kestrix({"import", file + ":1"}, QByteArray(json).replace("\"rows\": {", extra));
             QVERIFY2(result.status == 1 && result.err.contains(QString(extra).section('"', 1, 1)), qPrintable(result.err));
         }
+        // The same key written once plainly and once with an escape, named by its path.
+        const CliResult escaped = kestrix({"import", file + ":1"},
+                                          QByteArray(json).replace("\"rows\": {", "\"rows\": {\"row\\u005f2\": 7, "));
+        QVERIFY2(escaped.status == 1 && escaped.err.contains("\"rows.row_2\" is given twice"), qPrintable(escaped.err));
         QCOMPARE(bytesOf(file), DemoFleet::demoFleet());
     }
 
