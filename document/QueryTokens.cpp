@@ -10,8 +10,8 @@ bool endsWord(const QString &text, int i)
     const QChar c = text[i];
     if (c.isSpace() || QStringView(u"()<>=!~\"").contains(c))
         return true;
-    const QStringView rest = QStringView(text).mid(i);
-    return rest.startsWith(u"&&") || rest.startsWith(u"||");
+    // "&&" and "||" end a word; one & or | does not.
+    return (c == u'&' || c == u'|') && i + 1 < text.size() && text[i + 1] == c;
 }
 
 Kind keyword(const QString &word)
