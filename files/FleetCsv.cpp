@@ -103,9 +103,14 @@ Table parse(const QByteArray &bytes, qsizetype maxRows)
                     inQuotes = false;
                 }
             } else {
-                if (c == u'\n')
-                    ++lineNumber;
-                field += c;
+                // The run up to the next quote at once, its line breaks counted.
+                qsizetype end = text.indexOf(u'"', k);
+                if (end < 0)
+                    end = text.size();
+                const QStringView run = QStringView(text).sliced(k, end - k);
+                lineNumber += int(run.count(u'\n'));
+                field += run;
+                k = end - 1;
             }
             continue;
         }
@@ -124,8 +129,14 @@ Table parse(const QByteArray &bytes, qsizetype maxRows)
                                          "written twice (\"\")").arg(lineNumber);
             return table;
         } else {
-            field += c;
+            // The run of plain characters up to the field's end at once; a
+            // quote inside it is a character like any other.
+            qsizetype end = k + 1;
+            while (end < text.size() && text[end] != separator && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+            field += QStringView(text).sliced(k, end - k);
             fieldStarted = true;
+            k = end - 1;
         }
     }
     if (inQuotes) {
