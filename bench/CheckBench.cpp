@@ -17,26 +17,10 @@ namespace {
 
 constexpr int kFleetSize = 32767;
 
+// Exit 1 is a check that found problems: still a run to time.
 std::vector<double> runs(const QString &program, const QStringList &arguments, int repetitions, int *lines)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < repetitions; ++i) {
-        QProcess process;
-        QElapsedTimer timer;
-        timer.start();
-        process.start(program, arguments);
-        const bool finished = process.waitForFinished(60000);
-        ms.push_back(msSince(timer));
-        const QByteArray out = process.readAllStandardOutput();
-        if (lines)
-            *lines = int(out.count('\n'));
-        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() > 1) {
-            std::fprintf(stderr, "kestrix_bench: %s %s failed: %s\n", qPrintable(program),
-                         qPrintable(arguments.join(u' ')), process.readAllStandardError().constData());
-            std::exit(2);
-        }
-    }
-    return ms;
+    return processTimes(program, arguments, repetitions, [](int exit) { return exit <= 1; }, lines);
 }
 
 } // namespace

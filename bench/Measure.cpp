@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QProcess>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Bench {
 namespace {
@@ -81,6 +84,30 @@ long peakRssKb()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+std::vector<double> processTimes(const QString &program, const QStringList &arguments, int repetitions,
+                                 const std::function<bool(int)> &accepted, int *lines)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < repetitions; ++i) {
+        QProcess process;
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, arguments);
+        const bool finished = process.waitForFinished(60000);
+        ms.push_back(msSince(timer));
+        const QByteArray out = process.readAllStandardOutput();
+        if (lines)
+            *lines = int(out.count('\n'));
+        if (!finished || process.exitStatus() != QProcess::NormalExit || !accepted(process.exitCode())) {
+            std::fprintf(stderr, "kestrix_bench: %s %s ended with %d: %s\n", qPrintable(program),
+                         qPrintable(arguments.join(u' ')), process.exitCode(),
+                         process.readAllStandardError().constData());
+            std::exit(2);
+        }
+    }
+    return ms;
 }
 
 } // namespace Bench

@@ -3,6 +3,8 @@
 // sample statistics, a user action timed until handled and until painted,
 // a window shown until its first paint, and the process's peak memory.
 #include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -36,6 +38,12 @@ struct Timing {
 };
 
 void timed(Timing &timing, const std::function<void()> &action);
+
+// Wall times of whole program runs through QProcess, start to exit. A run
+// that does not finish, or ends with an exit code `accepted` refuses, stops
+// the benchmark; *lines gets the last run's lines of output.
+std::vector<double> processTimes(const QString &program, const QStringList &arguments, int repetitions,
+                                 const std::function<bool(int)> &accepted, int *lines = nullptr);
 
 // This process's peak resident memory (VmHWM) in kB.
 long peakRssKb();

@@ -74,23 +74,7 @@ QString cliPath()
 // Wall time of a whole program run through QProcess, start to exit.
 std::vector<double> processRuns(const QString &program, const QStringList &arguments, int expectedExit)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < kRepetitions; ++i) {
-        QProcess process;
-        QElapsedTimer timer;
-        timer.start();
-        process.start(program, arguments);
-        const bool finished = process.waitForFinished(60000);
-        ms.push_back(msSince(timer));
-        process.readAllStandardOutput();
-        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != expectedExit) {
-            std::fprintf(stderr, "kestrix_bench: %s %s ended with %d: %s\n", qPrintable(program),
-                         qPrintable(arguments.join(u' ')), process.exitCode(),
-                         process.readAllStandardError().constData());
-            std::exit(2);
-        }
-    }
-    return ms;
+    return processTimes(program, arguments, kRepetitions, [expectedExit](int exit) { return exit == expectedExit; });
 }
 
 // The cost of copying the 7 MB fleet once, the floor of every backup of it.
