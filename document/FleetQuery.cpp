@@ -86,16 +86,34 @@ bool passes(const Test &test, const FieldTable::RowValues &rows)
     return false;
 }
 
+// The parser builds and/or chains to the left: the walk goes down that
+// side in a loop (and through every `not`), so a chain of any length needs
+// no deeper stack; only parentheses nest, and the parser limits them.
 bool holds(const Query &query, int at, const FieldTable::RowValues &rows)
 {
-    const Node &node = query.nodes[at];
-    switch (node.kind) {
-    case Node::Kind::Test: return passes(query.tests[node.first], rows);
-    case Node::Kind::And: return holds(query, node.first, rows) && holds(query, node.second, rows);
-    case Node::Kind::Or: return holds(query, node.first, rows) || holds(query, node.second, rows);
-    case Node::Kind::Not: return !holds(query, node.first, rows);
+    bool negated = false;
+    while (true) {
+        const Node &node = query.nodes[at];
+        switch (node.kind) {
+        case Node::Kind::Test:
+            return passes(query.tests[node.first], rows) != negated;
+        case Node::Kind::Not:
+            negated = !negated;
+            at = node.first;
+            continue;
+        case Node::Kind::And:
+            if (!holds(query, node.second, rows))
+                return negated;
+            at = node.first;
+            continue;
+        case Node::Kind::Or:
+            if (holds(query, node.second, rows))
+                return !negated;
+            at = node.first;
+            continue;
+        }
+        return false;
     }
-    return false;
 }
 
 // A code value that can stand as a word in a query.

@@ -102,6 +102,13 @@ private:
         return -1;
     }
 
+    static constexpr int kMaxDepth = 100;
+    struct Depth {
+        explicit Depth(int &depth) : m_depth(depth) { ++m_depth; }
+        ~Depth() { --m_depth; }
+        int &m_depth;
+    };
+
     int node(Node::Kind kind, int first, int second = -1)
     {
         m_query.nodes.append({kind, first, second});
@@ -146,6 +153,12 @@ private:
     int factor()
     {
         const Token &token = peek();
+        // Each `(` and `not` is a level of the parser and of every walk of
+        // the tree: a pasted text of thousands must not run out of stack.
+        if ((token.kind == TokenKind::Not || token.kind == TokenKind::Open) && m_depth >= kMaxDepth)
+            return fail(token, QStringLiteral("%1 at %2 nests more than %3 parentheses and `not`s; write the query flatter.")
+                                   .arg(shown(token)).arg(token.at + 1).arg(kMaxDepth));
+        const Depth deeper(m_depth);
         switch (token.kind) {
         case TokenKind::Not: {
             take();
@@ -319,6 +332,7 @@ private:
     const QList<Token> &m_tokens;
     Query &m_query;
     int m_next = 0;
+    int m_depth = 0; // factors being parsed, one inside the other
 };
 
 } // namespace

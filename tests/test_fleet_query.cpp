@@ -95,6 +95,8 @@ private slots:
         QTest::newRow("no number") << "crew > many" << 7 << "`many` at 8 is not a number";
         QTest::newRow("a field alone") << "german max_speed" << 7 << "`max_speed` at 8 is a field";
         QTest::newRow("a long word") << "germna" << 0 << "`germna` at 1 is no flag, and longer than a plane code: did you mean german?";
+        QTest::newRow("nested too deep") << QString(101, u'(') + "german" + QString(101, u')') << 100
+                                         << "`(` at 101 nests more than 100 parentheses and `not`s";
     }
 
     void refusalsNameThePlaceAndTheReason()
@@ -139,6 +141,10 @@ private slots:
             {"german or jet and bomber", "german || (jet && bomber)"},
             {"fw", "code ~ /fw/i"},
             {"not code ~ /^B/", "code !~ /^B/"},
+            // Long chains and deep nesting within the limit (a pasted text must not run out of stack).
+            {QStringList(50000, QStringLiteral("jet")).join(QStringLiteral(" or ")) + " or german", "jet or german"},
+            {QStringLiteral("not ").repeated(100) + "german", "german"},
+            {QString(100, u'(') + "german" + QString(100, u')'), "german"},
         };
         for (const auto &[a, b] : same) {
             QVERIFY2(selection(a) == selection(b), qPrintable(a + QStringLiteral(" / ") + b));
