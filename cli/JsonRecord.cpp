@@ -35,21 +35,20 @@ QJsonValue fieldJson(const FieldTable::Field &field, const FieldTable::RowValues
 // values; the flag byte keeps its other bits.
 QString putField(const FieldTable::Field &field, const QJsonValue &value, QByteArray &bytes, FieldTable::RowValues &rows)
 {
-    QString text;
+    FieldTable::Encoded encoded;
     if (field.kind == Kind::Flag) {
         if (!value.isBool())
             return QStringLiteral("%1 must be true or false").arg(field.name);
-        text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        encoded = FieldTable::encodeStored(field, value.toBool() ? QStringLiteral("true") : QStringLiteral("false"), rows);
     } else if (field.kind == Kind::Code) {
         if (!value.isString())
             return QStringLiteral("code must be four characters of the code page");
-        text = value.toString();
+        encoded = FieldTable::encodeStored(field, value.toString(), rows);
     } else {
         if (!value.isDouble())
             return QStringLiteral("%1 must be a number").arg(field.name);
-        text = Number::NumberText(value.toDouble());
+        encoded = FieldTable::encodeStoredNumber(field, value.toDouble());
     }
-    const FieldTable::Encoded encoded = FieldTable::encodeStored(field, text, rows);
     if (!encoded.ok())
         return field.kind == Kind::Code ? QStringLiteral("code must be four characters of the code page")
                                         : QStringLiteral("%1: %2").arg(field.name, encoded.refusal);
@@ -150,23 +149,55 @@ Flattened flattened(const QJsonObject &object)
 
 QJsonObject recordJson(const QByteArray &record)
 {
+    // Each field's place: its group ("gun_1", empty for none) and its key there, split once.
+    static const QList<std::pair<QString, QString>> places = [] {
+        QList<std::pair<QString, QString>> split;
+        for (const FieldTable::Field &field : FieldTable::fields()) {
+            const qsizetype dot = field.name.indexOf(QLatin1Char('.'));
+            split.append(dot < 0 ? std::pair{QString(), field.name}
+                                 : std::pair{field.name.left(dot), field.name.mid(dot + 1)});
+        }
+        return split;
+    }();
+    const auto rowName = [](int row) -> const QString & { return slotFields()[FieldTable::fields().size() + row - 1]->name; };
+    // Every key in its place once: an export only sets values, and a key
+    // inserted into a QJsonObject costs allocations a value set does not.
+    static const QJsonObject shape = [&] {
+        QJsonObject made, others;
+        QMap<QString, QJsonObject> groups;
+        for (const auto &[group, key] : places)
+            (group.isEmpty() ? made : groups[group]).insert(key, 0);
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+            made.insert(it.key(), it.value());
+        for (int row = 1; row <= 168; ++row)
+            if (!coveredRows()[row - 1])
+                others.insert(rowName(row), 0);
+        made.insert(QStringLiteral("rows"), others);
+        return made;
+    }();
+
     const FieldTable::RowValues rows = FieldTable::rowValues(record);
-    QJsonObject object;
-    QMap<QString, QJsonObject> guns;
-    for (const FieldTable::Field &field : FieldTable::fields()) {
-        const qsizetype dot = field.name.indexOf(QLatin1Char('.'));
-        if (dot < 0)
-            object.insert(field.name, fieldJson(field, rows));
-        else
-            guns[field.name.left(dot)].insert(field.name.mid(dot + 1), fieldJson(field, rows));
+    QJsonObject object = shape;
+    std::vector<std::pair<QString, QJsonObject>> groups; // as filled, six at most
+    for (qsizetype k = 0; k < FieldTable::fields().size(); ++k) {
+        const FieldTable::Field &field = FieldTable::fields()[k];
+        const auto &[group, key] = places[k];
+        if (group.isEmpty()) {
+            object[key] = fieldJson(field, rows);
+            continue;
+        }
+        auto known = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.first == group; });
+        if (known == groups.end())
+            known = groups.insert(groups.end(), {group, shape.value(group).toObject()});
+        known->second[key] = fieldJson(field, rows);
     }
-    for (auto it = guns.begin(); it != guns.end(); ++it)
-        object.insert(it.key(), it.value());
-    QJsonObject others;
+    for (const auto &[group, values] : groups)
+        object[group] = values;
+    QJsonObject others = shape.value(QLatin1String("rows")).toObject();
     for (int row = 1; row <= 168; ++row)
         if (!coveredRows()[row - 1])
-            others.insert(slotFields()[FieldTable::fields().size() + row - 1]->name, quint8(record[row - 1]));
-    object.insert(QStringLiteral("rows"), others);
+            others[rowName(row)] = quint8(record[row - 1]);
+    object[QLatin1String("rows")] = others;
     return object;
 }
 

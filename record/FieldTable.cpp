@@ -550,6 +550,32 @@ QString valueRefusal(const Field &field, const QString &text)
     return {};
 }
 
+namespace {
+
+// What a stored value of a numeric field must be.
+QString storedRange(const Field &field)
+{
+    if (field.kind == Kind::Int32)
+        return QStringLiteral("a whole number from -2147483648 to 2147483647");
+    return QStringLiteral("a whole number from 0 to %1").arg(field.length == 2 ? 65535 : 255);
+}
+
+} // namespace
+
+Encoded encodeStoredNumber(const Field &field, double value)
+{
+    const bool int32 = field.kind == Kind::Int32;
+    const double first = int32 ? -2147483648.0 : 0, last = int32 ? 2147483647.0 : field.length == 2 ? 65535 : 255;
+    if (value != std::floor(value) || value < first || value > last)
+        return refuse(NumberText(value), storedRange(field));
+    // One row holds a byte, two rows a 16-bit value, four a 32-bit one, lowest byte first.
+    if (int32)
+        return {int32Writes(field.row, qint32(value)), {}};
+    if (field.length == 2)
+        return {splitWord(field.row, value), {}};
+    return {{{field.row, rowText(value)}}, {}};
+}
+
 Encoded encodeStored(const Field &field, const QString &value, const RowValues &rows)
 {
     switch (field.kind) {
@@ -563,23 +589,15 @@ Encoded encodeStored(const Field &field, const QString &value, const RowValues &
     }
     case Kind::Code:
         return encodeCode(value);
-    case Kind::Int32: {
-        const std::optional<double> number = Number::DecimalNumber(value);
-        if (!number || *number != std::floor(*number) || *number < -2147483648.0 || *number > 2147483647.0)
-            return refuse(value, QStringLiteral("a whole number from -2147483648 to 2147483647"));
-        return {int32Writes(field.row, qint32(*number)), {}};
-    }
     default:
         break;
     }
-    // One row holds a byte, two rows a 16-bit value, lowest byte first.
-    const int last = field.length == 2 ? 65535 : 255;
-    const std::optional<int> number = wholeIn(value, 0, last);
-    if (!number)
-        return refuse(value, QStringLiteral("a whole number from 0 to %1").arg(last));
-    if (field.length == 2)
-        return {splitWord(field.row, *number), {}};
-    return {{{field.row, QString::number(*number)}}, {}};
+    // The refusal quotes the text as given.
+    const std::optional<double> number = Number::DecimalNumber(value);
+    const Encoded encoded = number ? encodeStoredNumber(field, *number) : Encoded{};
+    if (!number || !encoded.ok())
+        return refuse(value, storedRange(field));
+    return encoded;
 }
 
 } // namespace FieldTable

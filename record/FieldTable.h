@@ -101,6 +101,9 @@ QString valueRefusal(const Field &field, const QString &text);
 // flag's partner and a gun's sound stay), and a value that does not fit
 // the field's bytes is refused. Imports and patches write through it.
 Encoded encodeStored(const Field &field, const QString &value, const RowValues &rows);
+// The same for a number of a field that is neither a flag nor the code: the
+// path of a value that is a number already (a JSON number), with no text.
+Encoded encodeStoredNumber(const Field &field, double value);
 
 // Pieces of the conversions the editors use one at a time.
 quint8 byteValue(const RowValues &rows, int row);             // a row's lowest 8 bits, as a flag byte reads it
