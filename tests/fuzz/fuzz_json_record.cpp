@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         = QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &error);
     if (error.error != QJsonParseError::NoError) {
         // Bytes plainly not meant as JSON are a record; a JSON text the
-        // fuzzer broke is not worth a round trip of its first bytes.
-        if (text.size() >= Record::kKnownLength && text.front() != '{')
+        // fuzzer broke (blanks before its brace included) is not worth a
+        // round trip of its first bytes.
+        if (text.size() >= Record::kKnownLength && !text.trimmed().startsWith('{'))
             checkExportImport(text.first(Record::kKnownLength).toByteArray());
         return 0;
     }
