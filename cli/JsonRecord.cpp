@@ -181,7 +181,7 @@ QJsonObject recordJson(const QByteArray &record)
     std::vector<std::pair<QString, QJsonObject>> groups; // as filled, six at most
     for (qsizetype k = 0; k < FieldTable::fields().size(); ++k) {
         const FieldTable::Field &field = FieldTable::fields()[k];
-        const auto &[group, key] = places[k];
+        const QString &group = places[k].first, &key = places[k].second;
         if (group.isEmpty()) {
             object[key] = fieldJson(field, rows);
             continue;
