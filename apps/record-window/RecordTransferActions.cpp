@@ -202,7 +202,7 @@ void RecordTransferActions::exportToFleet()
 {
     if (!recordIsOpen(kExportToFleet))
         return;
-    const RecordBytes rows = m_document.bytesToSave(m_shown.id(), RecordTransfer::kFirstCopiedRow);
+    const RecordBytes rows = m_document.bytesToSave(m_shown.id());
     if (!rows.ok()) {
         QMessageBox::warning(m_window, kExportToFleet, rows.error + QStringLiteral("\nNothing was written."));
         return;
@@ -217,18 +217,20 @@ void RecordTransferActions::exportToFleet()
                                  .arg(ByteFile::shown(chosen->path)));
         return;
     }
-    // Rows 2..168 only: the record keeps its plane number and the bytes after row 168.
-    const qint64 offset = FleetFile::recordPosition(chosen->index) + RecordTransfer::kFirstCopiedRow - 1;
+    // The chosen record in a document of its own file, given rows 2..168 as
+    // `kestrix copy` gives them (it keeps its plane number and the bytes
+    // after row 168), and written by that document's save.
+    Document target;
+    target.setFile(chosen->path);
+    target.open(chosen->index, FleetFile::recordPosition(chosen->index), chosen->bytes);
+    RecordTransfer::copyInto(target, chosen->index, rows.bytes, kExportToFleet);
     // The record as it was when chosen: another program's change since is
     // not written over, and not asked about either (it is not this window's file).
     struct Exporting : WindowQuestions {
         using WindowQuestions::WindowQuestions;
         Changed fileChanged(const QString &, const QStringList &) override { return Changed::Cancel; }
     } questions(m_window, kExportToFleet);
-    const FileSync::Piece piece{offset, rows.bytes, chosen->bytes.mid(RecordTransfer::kFirstCopiedRow - 1),
-                                QStringLiteral("aircraft %1 (%2)").arg(chosen->index).arg(chosen->code)};
-    const FileSync::Result result
-        = FileSync::writeInPlace(chosen->path, {piece}, Backup::Policy::FirstInRun, questions);
+    const FileSync::Result result = target.save({chosen->index}, Backup::Policy::FirstInRun, questions);
     if (result.status == FileSync::Result::Status::ChangedOnDisk) {
         QMessageBox::warning(m_window, kExportToFleet, result.message);
         return;
